@@ -1,0 +1,60 @@
+#pragma once
+// The conventions every window follows: translator per call, message boxes, placement, drag.
+
+#include <QRect>
+#include <QString>
+#include <QTranslator>
+
+#include <functional>
+
+class QWidget;
+
+namespace AppPaths {
+// The application directory; tests point it elsewhere.
+QString appDir();
+void setAppDirForTests(const QString &dir);
+QString settingsFile(); // appDir() + "/lan/lan.ini"
+} // namespace AppPaths
+
+// Path of the translation file of a language index, or an empty text outside 0..2.
+QString translationFile(int language);
+
+// A translator for `languageIndex`, installed while the scope lives. When loaded() is true the
+// caller re-applies its form texts.
+class LanguageScope
+{
+public:
+    LanguageScope();
+    explicit LanguageScope(int language);
+    ~LanguageScope();
+    LanguageScope(const LanguageScope &) = delete;
+    LanguageScope &operator=(const LanguageScope &) = delete;
+    bool loaded() const { return m_loaded; }
+
+private:
+    QTranslator m_translator;
+    bool m_loaded = false;
+};
+
+// An optional text of the current language from lan.ini ("[n]/key"); the default when the key
+// or the value is empty. n is the main window's language selector index (languageIndex).
+QString lanText(const QString &key, const QString &defaultValue);
+
+// Message boxes go through replaceable handlers so tests answer them without a modal loop.
+// noticeBox: about-style box, empty title, the text as given (callers add the seven blanks).
+void noticeBox(QWidget *parent, const QString &text);
+// confirmBox: Yes/No with No as default; true for Yes.
+bool confirmBox(QWidget *parent, const QString &text);
+using NoticeHandler = std::function<void(QWidget *, const QString &)>;
+using ConfirmHandler = std::function<bool(QWidget *, const QString &)>;
+void setNoticeHandlerForTests(NoticeHandler handler); // empty function restores the real box
+void setConfirmHandlerForTests(ConfirmHandler handler);
+
+// Screens: the full rectangle of a screen number, the primary screen when that one is gone.
+QRect screenRect(int screenNumber);
+int screenNumberOf(const QWidget *widget);
+void setScreenRectForTests(std::function<QRect(int)> override);
+// Dialogs centre on the full rectangle of the main window's screen.
+void centreOnMainScreen(QWidget *window);
+// Background drags move a window only while its screen is less than 900 pixels high.
+bool dragAllowed();
