@@ -1,0 +1,221 @@
+#include "views/pcbareport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+// The report belongs to the self-test window, so its texts share that window's translations.
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("subw_diagnostic", text);
+}
+
+QString lampFaultLine(char axis, const QVector<int> &positions, int boardMarks,
+                      const SelfTestReportInput &input)
+{
+    QString word;
+    QString tail;
+    if (boardMarks == 0) {
+        word = tr("轴");
+        tail = tr("个灯信号低（请检查触摸框内是否有遮挡，如无遮挡则为故障）, 位置：");
+    } else {
+        const bool emitter = input.emitterFaultMarks != 0;
+        const bool receiver = input.receiverFaultMarks != 0;
+        if (emitter && !receiver)
+            word = tr("轴发射");
+        else if (receiver && !emitter)
+            word = tr("轴接收");
+        else
+            word = tr("轴");
+        tail = tr("个灯不工作, 位置：");
+    }
+    // Concatenated rather than filled with arg(), so a translation holding "%1" stays as it is.
+    QString line = QLatin1Char(axis) + word + QLatin1Char(' ') + QString::number(positions.size())
+                   + QLatin1Char(' ') + tail;
+    for (int position : positions)
+        line += QStringLiteral("%1 ").arg(position);
+    return line;
+}
+
+QString countLine(const char *label, int value)
+{
+    return tr(label) + QLatin1Char(' ') + QString::number(value);
+}
+} // namespace
+
+int maxTouchPoints(int nibble)
+{
+    nibble &= 0x0F;
+    switch (nibble) {
+    case 0:
+        return 32;
+    case 1:
+        return 16;
+    case 3:
+        return 20;
+    case 5:
+        return 24;
+    case 7:
+        return 28;
+    default:
+        return nibble;
+    }
+}
+
+QString pcbaReportFileName(const QDateTime &time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return QStringLiteral("PCBA_Report_%1%2%3_%4%5%6.txt")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
+        .arg(clock.minute(), 2, 10, QLatin1Char('0'))
+        .arg(clock.second(), 2, 10, QLatin1Char('0'));
+}
+
+PcbaReport buildPcbaReport(const SelfTestReportInput &input, const QDateTime &reportTime,
+                           const QDateTime &secondReading)
+{
+    PcbaReport report;
+    QStringList &lines = report.lines;
+
+    const QDate date = reportTime.date();
+    const QTime time = reportTime.time();
+    lines << tr("检测时间")
+                 + QStringLiteral("：%1-%2-%3 %4:%5:%6\n")
+                       .arg(date.year())
+                       .arg(date.month())
+                       .arg(date.day())
+                       .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                       .arg(time.minute(), 2, 10, QLatin1Char('0'))
+                       .arg(time.second(), 2, 10, QLatin1Char('0'));
+
+    if (input.resultsArrived && input.resultCode != 0) {
+        if (!input.xFaultLeds.isEmpty()) {
+            report.xLampLine = lampFaultLine('X', input.xFaultLeds, input.xBoardMarks, input);
+            lines << report.xLampLine;
+        }
+        if (!input.yFaultLeds.isEmpty()) {
+            report.yLampLine = lampFaultLine('Y', input.yFaultLeds, input.yBoardMarks, input);
+            lines << report.yLampLine;
+        }
+    }
+
+    const QDate secondDate = secondReading.date();
+    const QTime secondTime = secondReading.time();
+    lines << QStringLiteral("\n%1-%2-%3 %4:%5:%6.%7  ")
+                 .arg(secondDate.year())
+                 .arg(secondDate.month())
+                 .arg(secondDate.day())
+                 .arg(secondTime.hour())
+                 .arg(secondTime.minute())
+                 .arg(secondTime.second())
+                 .arg(secondTime.msec());
+    lines << QStringLiteral(":");
+
+    lines << tr("型号：") + QLatin1Char(' ') + input.modelText;
+    lines << tr("序列号：") + QLatin1Char(' ') + input.serialNumberText;
+    QString cpuId = QStringLiteral("CPUID： ");
+    for (quint8 byte : input.cpuId)
+        cpuId += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    lines << cpuId;
+    lines << tr("硬件版本：") + QLatin1Char(' ') + input.hardwareVersionText;
+    lines << tr("BOOT版本：") + QLatin1Char(' ') + input.bootVersionText;
+    lines << tr("固件版本：") + QLatin1Char(' ') + input.firmwareVersionText;
+    lines << tr("固件状态：") + QLatin1Char(' ') + input.runStateText;
+    lines << tr("最大点数：") + QLatin1Char(' ')
+                 + QString::number(maxTouchPoints(input.maxPointsNibble));
+    lines << countLine("总轴数: ", input.scanCount);
+    lines << countLine("X轴数: ", input.xScanCount);
+    lines << countLine("Y轴数: ", input.yScanCount);
+    lines << countLine("X轴灯数: ", input.xLedCount);
+    lines << countLine("Y轴灯数: ", input.yLedCount);
+
+    if (input.resultCode == 0 && input.resultsArrived) {
+        report.verdictText = tr("自检合格");
+    } else if (input.resultCode != 0 && input.signalPresent) {
+        report.verdictText = tr("自检不合格");
+        if (input.xFaultLeds.isEmpty() && input.yFaultLeds.isEmpty()) {
+            report.verdictDetail = tr("设备可能有问题，请插拔USB，请重新检查");
+            lines << report.verdictDetail + QLatin1Char('\n');
+        }
+        if (input.lowAxis == 1 || input.lowAxis == 2) {
+            report.verdictDetail = input.lowAxis == 1 ? tr("X轴整板信号低") : tr("Y轴整板信号低");
+            lines << report.verdictDetail + QLatin1Char('\n');
+        }
+    } else {
+        report.verdictText = tr("未检测到信号");
+        lines << QLatin1Char(':') + report.verdictText + QLatin1Char('\n');
+    }
+    return report;
+}
+
+QByteArray pcbaReportBytes(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+QString pcbaReportFailNotice()
+{
+    return tr("PCBA_Report file create fail!") + QStringLiteral("       ");
+}
+
+PcbaReportWriter::PcbaReportWriter(Clock clock, QString workingDirectory)
+    : m_clock(std::move(clock)), m_workingDirectory(std::move(workingDirectory))
+{
+}
+
+QDateTime PcbaReportWriter::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+QString PcbaReportWriter::reportsFolder() const
+{
+    const QString base = m_workingDirectory.isEmpty() ? QDir::currentPath() : m_workingDirectory;
+    return base + QStringLiteral("/reports");
+}
+
+PcbaReportOutcome PcbaReportWriter::write(const SelfTestReportInput &input, bool saveFile) const
+{
+    PcbaReportOutcome outcome;
+    outcome.fileRequested = saveFile;
+
+    const QString folder = reportsFolder();
+    QDir().mkdir(folder); // one level, like the working directory it sits in
+
+    const QDateTime reportTime = now();
+    const QString path = folder + QLatin1Char('/') + pcbaReportFileName(reportTime);
+
+    QFile file(path);
+    const bool opened =
+        saveFile && file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    outcome.report = buildPcbaReport(input, reportTime, now());
+
+    if (!saveFile)
+        return outcome;
+    if (!opened) {
+        outcome.errorString = file.errorString();
+        return outcome;
+    }
+    const QByteArray bytes = pcbaReportBytes(outcome.report.lines);
+    const bool allWritten = file.write(bytes) == bytes.size();
+    // A short write or a failing close (full disk, lost medium) must not pass for a saved report.
+    const QString writeError = file.errorString();
+    file.close();
+    if (!allWritten || file.error() != QFileDevice::NoError) {
+        outcome.errorString = file.error() != QFileDevice::NoError ? file.errorString() : writeError;
+        return outcome;
+    }
+    outcome.written = true;
+    outcome.path = path;
+    return outcome;
+}
