@@ -38,7 +38,7 @@ BoardPictureGeometry::BoardPictureGeometry(const QSize &canvas, int xLedCount, i
     // The X pitch is worked out in double and kept in float, the margins leave room for texts.
     m_dx = static_cast<float>(static_cast<double>(m_width) / (m_nx + 5.9));
     m_mx = 2 * m_dx;
-    m_dy = static_cast<float>(m_height) / static_cast<float>(m_ny + 8);
+    m_dy = static_cast<float>(m_height) / static_cast<float>(double(m_ny) + 8);
     m_my = 3 * m_dy;
 }
 
@@ -49,7 +49,7 @@ QPoint BoardPictureGeometry::xReceiverDot(int lamp) const
 
 QPoint BoardPictureGeometry::xEmitterDot(int lamp) const
 {
-    return point(double(lamp) * m_dx + m_mx, double(m_ny + 1) * m_dy + 1.5 * m_my);
+    return point(double(lamp) * m_dx + m_mx, (double(m_ny) + 1) * m_dy + 1.5 * m_my);
 }
 
 QPoint BoardPictureGeometry::xReceiverMark(int lamp) const
@@ -59,53 +59,53 @@ QPoint BoardPictureGeometry::xReceiverMark(int lamp) const
 
 QPoint BoardPictureGeometry::xEmitterMark(int lamp) const
 {
-    return point(double(lamp) * m_dx + m_mx, double(m_ny + 1) * m_dy + m_my);
+    return point(double(lamp) * m_dx + m_mx, (double(m_ny) + 1) * m_dy + m_my);
 }
 
 QPoint BoardPictureGeometry::yReceiverDot(int lamp) const
 {
-    return point(0.5 * m_mx + 10, double(m_ny - lamp + 1) * m_dy + m_my);
+    return point(0.5 * m_mx + 10, (double(m_ny) - lamp + 1) * m_dy + m_my);
 }
 
 QPoint BoardPictureGeometry::yEmitterDot(int lamp) const
 {
-    return point(double(m_nx + 1) * m_dx + 1.5 * m_mx, double(m_ny - lamp + 1) * m_dy + m_my);
+    return point((double(m_nx) + 1) * m_dx + 1.5 * m_mx, (double(m_ny) - lamp + 1) * m_dy + m_my);
 }
 
 QPoint BoardPictureGeometry::yReceiverMark(int lamp) const
 {
-    return point(m_mx + 10, double(m_ny - lamp + 1) * m_dy + m_my);
+    return point(m_mx + 10, (double(m_ny) - lamp + 1) * m_dy + m_my);
 }
 
 QPoint BoardPictureGeometry::yEmitterMark(int lamp) const
 {
-    return point(double(m_nx + 1) * m_dx + m_mx, double(m_ny - lamp + 1) * m_dy + m_my);
+    return point((double(m_nx) + 1) * m_dx + m_mx, (double(m_ny) - lamp + 1) * m_dy + m_my);
 }
 
 QLine BoardPictureGeometry::xSeparatorReceiver(int lastLed) const
 {
-    const double xs = double(lastLed + 2) * m_dx + m_mx - m_dx / 3;
+    const double xs = (double(lastLed) + 2) * m_dx + m_mx - m_dx / 3;
     return QLine(point(xs, 40), point(xs, 60));
 }
 
 QLine BoardPictureGeometry::xSeparatorEmitter(int lastLed) const
 {
-    const double xs = double(lastLed + 2) * m_dx + m_mx - m_dx / 3;
-    const double f = double(m_ny + 1) * m_dy + m_my + 4;
+    const double xs = (double(lastLed) + 2) * m_dx + m_mx - m_dx / 3;
+    const double f = (double(m_ny) + 1) * m_dy + m_my + 4;
     return QLine(point(xs, f - 10), point(xs, f - 30));
 }
 
 QLine BoardPictureGeometry::ySeparatorReceiver(int lastLed) const
 {
-    const double ys = double(m_ny - lastLed) * m_dy + m_my - m_dy / 4;
+    const double ys = (double(m_ny) - lastLed) * m_dy + m_my - m_dy / 4;
     const double x = m_dy / 2 + m_mx;
     return QLine(point(x, ys), point(x + 20, ys));
 }
 
 QLine BoardPictureGeometry::ySeparatorEmitter(int lastLed) const
 {
-    const double ys = double(m_ny - lastLed) * m_dy + m_my - m_dy / 4;
-    const double g = double(m_nx + 1) * m_dx + m_mx - m_dy / 2;
+    const double ys = (double(m_ny) - lastLed) * m_dy + m_my - m_dy / 4;
+    const double g = (double(m_nx) + 1) * m_dx + m_mx - m_dy / 2;
     return QLine(point(g, ys), point(g - 20, ys));
 }
 
@@ -183,10 +183,10 @@ void paintBoardPicture(QPainter &painter, const QSize &canvas, const SelfTestRep
 
     painter.setPen(QPen(Qt::black, 1));
     for (const BoardPictureBoard &board : layout.boards) {
-        if (board.axis == 1 && board.boardIndex + 1 < layout.xBoardCount) {
+        if (board.axis == 1 && qint64(board.boardIndex) + 1 < layout.xBoardCount) {
             painter.drawLine(geometry.xSeparatorReceiver(board.lastLed));
             painter.drawLine(geometry.xSeparatorEmitter(board.lastLed));
-        } else if (board.axis == 2 && board.boardIndex + 1 < layout.yBoardCount) {
+        } else if (board.axis == 2 && qint64(board.boardIndex) + 1 < layout.yBoardCount) {
             painter.drawLine(geometry.ySeparatorReceiver(board.lastLed));
             painter.drawLine(geometry.ySeparatorEmitter(board.lastLed));
         }
@@ -199,14 +199,15 @@ void paintBoardPicture(QPainter &painter, const QSize &canvas, const SelfTestRep
     for (const BoardPictureBoard &board : layout.boards) {
         if (board.axis != 1 && board.axis != 2)
             continue;
-        const int number = board.boardIndex + 1;
-        const int count = board.lastLed - board.firstLed + 1;
+        // Board records come from the frame: wide sums keep wild numbers from overflowing.
+        const qint64 number = qint64(board.boardIndex) + 1;
+        const qint64 count = qint64(board.lastLed) - board.firstLed + 1;
         const auto points = geometry.boardTextPoints(board);
         if (board.axis == 1) {
             const QString range = QStringLiteral("(Leds:%1 %2-%3)")
                                       .arg(count)
-                                      .arg(board.firstLed + 1)
-                                      .arg(board.lastLed + 1);
+                                      .arg(qint64(board.firstLed) + 1)
+                                      .arg(qint64(board.lastLed) + 1);
             painter.drawText(points.receiverName, QStringLiteral("RevX board %1").arg(number));
             painter.drawText(points.receiverRange, range);
             painter.drawText(points.emitterName, QStringLiteral("EmitX board %1").arg(number));
@@ -214,8 +215,8 @@ void paintBoardPicture(QPainter &painter, const QSize &canvas, const SelfTestRep
         } else {
             const QString range = QStringLiteral("(Leds:%1 %2-%3)")
                                       .arg(count, 2)
-                                      .arg(board.firstLed + 1)
-                                      .arg(board.lastLed + 1);
+                                      .arg(qint64(board.firstLed) + 1)
+                                      .arg(qint64(board.lastLed) + 1);
             painter.drawText(points.receiverName, QStringLiteral("RevY board %1").arg(number));
             painter.drawText(points.receiverRange, range);
             painter.drawText(points.emitterName, QStringLiteral("EmitY board %1 ").arg(number));
@@ -270,8 +271,7 @@ QString stripFullWidthParentheses(const QString &text)
 }
 
 BoardPictureOverlay boardPictureOverlay(const BoardPictureGeometry &geometry,
-                                        const SelfTestReportInput &result,
-                                        const PcbaReport &report)
+                                        const SelfTestReportInput &result, const PcbaReport &report)
 {
     BoardPictureOverlay overlay;
     const double mx = geometry.xMargin();

@@ -31,8 +31,8 @@ QString lampFaultLine(char axis, const QVector<int> &positions, int boardMarks,
         tail = tr("个灯不工作, 位置：");
     }
     // Concatenated rather than filled with arg(), so a translation holding "%1" stays as it is.
-    QString line = QLatin1Char(axis) + word + QLatin1Char(' ') + QString::number(positions.size())
-                   + QLatin1Char(' ') + tail;
+    QString line = QLatin1Char(axis) + word + QLatin1Char(' ') + QString::number(positions.size()) +
+                   QLatin1Char(' ') + tail;
     for (int position : positions)
         line += QStringLiteral("%1 ").arg(position);
     return line;
@@ -84,14 +84,13 @@ PcbaReport buildPcbaReport(const SelfTestReportInput &input, const QDateTime &re
 
     const QDate date = reportTime.date();
     const QTime time = reportTime.time();
-    lines << tr("检测时间")
-                 + QStringLiteral("：%1-%2-%3 %4:%5:%6\n")
-                       .arg(date.year())
-                       .arg(date.month())
-                       .arg(date.day())
-                       .arg(time.hour(), 2, 10, QLatin1Char('0'))
-                       .arg(time.minute(), 2, 10, QLatin1Char('0'))
-                       .arg(time.second(), 2, 10, QLatin1Char('0'));
+    lines << tr("检测时间") + QStringLiteral("：%1-%2-%3 %4:%5:%6\n")
+                                  .arg(date.year())
+                                  .arg(date.month())
+                                  .arg(date.day())
+                                  .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                                  .arg(time.minute(), 2, 10, QLatin1Char('0'))
+                                  .arg(time.second(), 2, 10, QLatin1Char('0'));
 
     if (input.resultsArrived && input.resultCode != 0) {
         if (!input.xFaultLeds.isEmpty()) {
@@ -126,8 +125,8 @@ PcbaReport buildPcbaReport(const SelfTestReportInput &input, const QDateTime &re
     lines << tr("BOOT版本：") + QLatin1Char(' ') + input.bootVersionText;
     lines << tr("固件版本：") + QLatin1Char(' ') + input.firmwareVersionText;
     lines << tr("固件状态：") + QLatin1Char(' ') + input.runStateText;
-    lines << tr("最大点数：") + QLatin1Char(' ')
-                 + QString::number(maxTouchPoints(input.maxPointsNibble));
+    lines << tr("最大点数：") + QLatin1Char(' ') +
+                 QString::number(maxTouchPoints(input.maxPointsNibble));
     lines << countLine("总轴数: ", input.scanCount);
     lines << countLine("X轴数: ", input.xScanCount);
     lines << countLine("Y轴数: ", input.yScanCount);
@@ -190,14 +189,13 @@ PcbaReportOutcome PcbaReportWriter::write(const SelfTestReportInput &input, bool
     outcome.fileRequested = saveFile;
 
     const QString folder = reportsFolder();
-    QDir().mkdir(folder); // one level, like the working directory it sits in
+    QDir().mkdir(folder); // also when no file is asked for, so "open other" finds the folder
 
     const QDateTime reportTime = now();
     const QString path = folder + QLatin1Char('/') + pcbaReportFileName(reportTime);
 
     QFile file(path);
-    const bool opened =
-        saveFile && file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    const bool opened = saveFile && file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     outcome.report = buildPcbaReport(input, reportTime, now());
 
     if (!saveFile)
@@ -212,7 +210,8 @@ PcbaReportOutcome PcbaReportWriter::write(const SelfTestReportInput &input, bool
     const QString writeError = file.errorString();
     file.close();
     if (!allWritten || file.error() != QFileDevice::NoError) {
-        outcome.errorString = file.error() != QFileDevice::NoError ? file.errorString() : writeError;
+        outcome.errorString =
+            file.error() != QFileDevice::NoError ? file.errorString() : writeError;
         return outcome;
     }
     outcome.written = true;
