@@ -4,31 +4,31 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-// The report belongs to the self-test window, so its texts share that window's translations.
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("subw_diagnostic", text);
-}
+#include <algorithm>
 
+// The report's texts belong to the self-test window's translation context; each call is written
+// out in full so lupdate finds it.
+
+namespace {
 QString lampFaultLine(char axis, const QVector<int> &positions, int boardMarks,
                       const SelfTestReportInput &input)
 {
     QString word;
     QString tail;
     if (boardMarks == 0) {
-        word = tr("轴");
-        tail = tr("个灯信号低（请检查触摸框内是否有遮挡，如无遮挡则为故障）, 位置：");
+        word = QCoreApplication::translate("subw_diagnostic", "轴");
+        tail = QCoreApplication::translate(
+            "subw_diagnostic", "个灯信号低（请检查触摸框内是否有遮挡，如无遮挡则为故障）, 位置：");
     } else {
         const bool emitter = input.emitterFaultMarks != 0;
         const bool receiver = input.receiverFaultMarks != 0;
         if (emitter && !receiver)
-            word = tr("轴发射");
+            word = QCoreApplication::translate("subw_diagnostic", "轴发射");
         else if (receiver && !emitter)
-            word = tr("轴接收");
+            word = QCoreApplication::translate("subw_diagnostic", "轴接收");
         else
-            word = tr("轴");
-        tail = tr("个灯不工作, 位置：");
+            word = QCoreApplication::translate("subw_diagnostic", "轴");
+        tail = QCoreApplication::translate("subw_diagnostic", "个灯不工作, 位置：");
     }
     // Concatenated rather than filled with arg(), so a translation holding "%1" stays as it is.
     QString line = QLatin1Char(axis) + word + QLatin1Char(' ') + QString::number(positions.size()) +
@@ -38,11 +38,17 @@ QString lampFaultLine(char axis, const QVector<int> &positions, int boardMarks,
     return line;
 }
 
-QString countLine(const char *label, int value)
+QString countLine(const QString &label, int value)
 {
-    return tr(label) + QLatin1Char(' ') + QString::number(value);
+    return label + QLatin1Char(' ') + QString::number(value);
 }
 } // namespace
+
+QVector<int> listedFaultPositions(const int *positions, int count, int capacity)
+{
+    const int listed = std::clamp(count, 0, std::max(capacity, 0));
+    return QVector<int>(positions, positions + listed);
+}
 
 int maxTouchPoints(int nibble)
 {
@@ -84,13 +90,14 @@ PcbaReport buildPcbaReport(const SelfTestReportInput &input, const QDateTime &re
 
     const QDate date = reportTime.date();
     const QTime time = reportTime.time();
-    lines << tr("检测时间") + QStringLiteral("：%1-%2-%3 %4:%5:%6\n")
-                                  .arg(date.year())
-                                  .arg(date.month())
-                                  .arg(date.day())
-                                  .arg(time.hour(), 2, 10, QLatin1Char('0'))
-                                  .arg(time.minute(), 2, 10, QLatin1Char('0'))
-                                  .arg(time.second(), 2, 10, QLatin1Char('0'));
+    lines << QCoreApplication::translate("subw_diagnostic", "检测时间") +
+                 QStringLiteral("：%1-%2-%3 %4:%5:%6\n")
+                     .arg(date.year())
+                     .arg(date.month())
+                     .arg(date.day())
+                     .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                     .arg(time.minute(), 2, 10, QLatin1Char('0'))
+                     .arg(time.second(), 2, 10, QLatin1Char('0'));
 
     if (input.resultsArrived && input.resultCode != 0) {
         if (!input.xFaultLeds.isEmpty()) {
@@ -115,38 +122,50 @@ PcbaReport buildPcbaReport(const SelfTestReportInput &input, const QDateTime &re
                  .arg(secondTime.msec());
     lines << QStringLiteral(":");
 
-    lines << tr("型号：") + QLatin1Char(' ') + input.modelText;
-    lines << tr("序列号：") + QLatin1Char(' ') + input.serialNumberText;
+    lines << QCoreApplication::translate("subw_diagnostic", "型号：") + QLatin1Char(' ') +
+                 input.modelText;
+    lines << QCoreApplication::translate("subw_diagnostic", "序列号：") + QLatin1Char(' ') +
+                 input.serialNumberText;
     QString cpuId = QStringLiteral("CPUID： ");
     for (quint8 byte : input.cpuId)
         cpuId += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
     lines << cpuId;
-    lines << tr("硬件版本：") + QLatin1Char(' ') + input.hardwareVersionText;
-    lines << tr("BOOT版本：") + QLatin1Char(' ') + input.bootVersionText;
-    lines << tr("固件版本：") + QLatin1Char(' ') + input.firmwareVersionText;
-    lines << tr("固件状态：") + QLatin1Char(' ') + input.runStateText;
-    lines << tr("最大点数：") + QLatin1Char(' ') +
+    lines << QCoreApplication::translate("subw_diagnostic", "硬件版本：") + QLatin1Char(' ') +
+                 input.hardwareVersionText;
+    lines << QCoreApplication::translate("subw_diagnostic", "BOOT版本：") + QLatin1Char(' ') +
+                 input.bootVersionText;
+    lines << QCoreApplication::translate("subw_diagnostic", "固件版本：") + QLatin1Char(' ') +
+                 input.firmwareVersionText;
+    lines << QCoreApplication::translate("subw_diagnostic", "固件状态：") + QLatin1Char(' ') +
+                 input.runStateText;
+    lines << QCoreApplication::translate("subw_diagnostic", "最大点数：") + QLatin1Char(' ') +
                  QString::number(maxTouchPoints(input.maxPointsNibble));
-    lines << countLine("总轴数: ", input.scanCount);
-    lines << countLine("X轴数: ", input.xScanCount);
-    lines << countLine("Y轴数: ", input.yScanCount);
-    lines << countLine("X轴灯数: ", input.xLedCount);
-    lines << countLine("Y轴灯数: ", input.yLedCount);
+    lines << countLine(QCoreApplication::translate("subw_diagnostic", "总轴数: "), input.scanCount);
+    lines << countLine(QCoreApplication::translate("subw_diagnostic", "X轴数: "), input.xScanCount);
+    lines << countLine(QCoreApplication::translate("subw_diagnostic", "Y轴数: "), input.yScanCount);
+    lines << countLine(QCoreApplication::translate("subw_diagnostic", "X轴灯数: "),
+                       input.xLedCount);
+    lines << countLine(QCoreApplication::translate("subw_diagnostic", "Y轴灯数: "),
+                       input.yLedCount);
 
     if (input.resultCode == 0 && input.resultsArrived) {
-        report.verdictText = tr("自检合格");
+        report.verdictText = QCoreApplication::translate("subw_diagnostic", "自检合格");
     } else if (input.resultCode != 0 && input.signalPresent) {
-        report.verdictText = tr("自检不合格");
+        report.verdictText = QCoreApplication::translate("subw_diagnostic", "自检不合格");
         if (input.xFaultLeds.isEmpty() && input.yFaultLeds.isEmpty()) {
-            report.verdictDetail = tr("设备可能有问题，请插拔USB，请重新检查");
+            report.verdictDetail = QCoreApplication::translate(
+                "subw_diagnostic", "设备可能有问题，请插拔USB，请重新检查");
             lines << report.verdictDetail + QLatin1Char('\n');
         }
         if (input.lowAxis == 1 || input.lowAxis == 2) {
-            report.verdictDetail = input.lowAxis == 1 ? tr("X轴整板信号低") : tr("Y轴整板信号低");
+            report.verdictDetail =
+                input.lowAxis == 1
+                    ? QCoreApplication::translate("subw_diagnostic", "X轴整板信号低")
+                    : QCoreApplication::translate("subw_diagnostic", "Y轴整板信号低");
             lines << report.verdictDetail + QLatin1Char('\n');
         }
     } else {
-        report.verdictText = tr("未检测到信号");
+        report.verdictText = QCoreApplication::translate("subw_diagnostic", "未检测到信号");
         lines << QLatin1Char(':') + report.verdictText + QLatin1Char('\n');
     }
     return report;
@@ -164,7 +183,8 @@ QByteArray pcbaReportBytes(const QStringList &lines)
 
 QString pcbaReportFailNotice()
 {
-    return tr("PCBA_Report file create fail!") + QStringLiteral("       ");
+    return QCoreApplication::translate("subw_diagnostic", "PCBA_Report file create fail!") +
+           QStringLiteral("       ");
 }
 
 PcbaReportWriter::PcbaReportWriter(Clock clock, QString workingDirectory)

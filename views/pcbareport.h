@@ -45,6 +45,10 @@ struct SelfTestReportInput
     int yLedCount = 0;
 };
 
+// The listed positions of an array of `capacity` entries holding `count`, the count kept within
+// the array, for copying a result's fixed fault list into the input above.
+QVector<int> listedFaultPositions(const int *positions, int count, int capacity);
+
 // The report of one run: the lines in the order they are shown and written, and the texts the
 // board picture shows.
 struct PcbaReport

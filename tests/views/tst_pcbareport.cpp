@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -60,6 +61,19 @@ PcbaReportWriter::Clock clockOf(QVector<QDateTime> times)
 
 const QDateTime goldenTime(QDate(2022, 3, 7), QTime(9, 5, 2));
 const QDateTime goldenSecondReading(QDate(2022, 3, 7), QTime(9, 5, 2, 37));
+
+// Marks every text of the self-test window's context, so a test sees which texts pass through.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "subw_diagnostic") != 0)
+            return QString();
+        return QLatin1Char('<') + QString::fromUtf8(sourceText) + QLatin1Char('>');
+    }
+};
 
 QByteArray readAll(const QString &path)
 {
@@ -354,6 +368,37 @@ private slots:
         QCOMPARE(fileLines(outcome.path).mid(0, expected.size()).join("⏎"), expected.join("⏎"));
     }
 
+    void labelsFollowTheLanguage()
+    {
+        MarkingTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        const PcbaReport report = buildPcbaReport(failedRun(), goldenTime, goldenTime);
+        QCoreApplication::removeTranslator(&translator);
+
+        const QStringList expected = {
+            "<检测时间>：2022-3-7 09:05:02\n",
+            "X<轴> 3 <" + weakTail + ">5 17 42 ",
+            "\n2022-3-7 9:5:2.0  ",
+            ":",
+            "<型号：> IRT-550",
+            "<序列号：> SN2022030701",
+            "CPUID： 001F2A3B4C5D6E7F8091A2B3",
+            "<硬件版本：> V5.4",
+            "<BOOT版本：> B1.02",
+            "<固件版本：> F3.0.6",
+            "<固件状态：> APP",
+            "<最大点数：> 20",
+            "<总轴数: > 8",
+            "<X轴数: > 4",
+            "<Y轴数: > 4",
+            "<X轴灯数: > 120",
+            "<Y轴灯数: > 68",
+            "<X轴整板信号低>\n",
+        };
+        QCOMPARE(report.lines.join("⏎"), expected.join("⏎"));
+        QCOMPARE(report.verdictText, QStringLiteral("<自检不合格>"));
+    }
+
     void unwritableReport_data()
     {
         QTest::addColumn<QString>("setup");
@@ -391,7 +436,31 @@ private slots:
         // The run's report still reaches the screen.
         QCOMPARE(outcome.report.lines, buildPcbaReport(failedRun(), goldenTime, goldenTime).lines);
         QCOMPARE(outcome.report.verdictText, QStringLiteral("自检不合格"));
-        QVERIFY(pcbaReportFailNotice().startsWith(QStringLiteral("PCBA_Report file create fail!")));
+        QCOMPARE(pcbaReportFailNotice(), QStringLiteral("PCBA_Report file create fail!       "));
+    }
+
+    void listedFaultPositions_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("some") << 3 << 3;
+        QTest::newRow("full") << 20 << 20;
+        QTest::newRow("count beyond the list") << 35 << 20;
+        QTest::newRow("negative count") << -2 << 0;
+    }
+
+    void listedFaultPositions()
+    {
+        QFETCH(int, count);
+        QFETCH(int, listed);
+        int positions[20];
+        for (int i = 0; i < 20; ++i)
+            positions[i] = 100 + i;
+        const QVector<int> list = ::listedFaultPositions(positions, count, 20);
+        QCOMPARE(list.size(), listed);
+        for (int i = 0; i < list.size(); ++i)
+            QCOMPARE(list.at(i), 100 + i);
     }
 
     void maxTouchPoints_data()
