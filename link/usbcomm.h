@@ -119,10 +119,6 @@ public:
     // Marks every slot up to `index` as read (GUI reader).
     void releaseReceived(int index);
 
-    // The app tells the link whether the gain table window exists; the I/O thread reads this
-    // instead of a window pointer. GUI thread.
-    void setGainTableExists(bool exists) { gainTableExists = exists; }
-
     // ---- Shared state -----------------------------------------------------------------------
     std::atomic<bool> quitRequested{false}; // set by the main window's close handler
     std::atomic<int> connected{0};          // a device is open and commands may be queued
@@ -184,6 +180,7 @@ private:
     bool blockPhase();                  // true when chunks were written
     void endBulkJob(BulkState state);
     void afterBlock();
+    void queueReboots(); // reboot twice while connected, then drop deviceReady for the gain table
     bool readPhase(HidDevice &device);  // true when a report arrived
     void storeReport(HidDevice &device, const quint8 *bytes, int length);
 
@@ -200,6 +197,8 @@ private:
     BlockWriteHeader *bulkHeader = nullptr;
     int bulkTimeouts = 0;        // I/O thread
     bool rebootAfterBulk = false; // I/O thread: a job ended, its reboots are still to queue
+    // Whether the gain table existed when the job started: the I/O thread reads this instead of
+    // asking a window.
     std::atomic<bool> gainTableExists{false};
 
     std::vector<quint8> readBuffer; // I/O thread
