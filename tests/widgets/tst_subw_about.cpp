@@ -66,6 +66,7 @@ private slots:
     void supplierTexts();
     void webLink_data();
     void webLink();
+    void languageAtConstructionAndShow();
     void closeKeys_data();
     void closeKeys();
 
@@ -234,6 +235,26 @@ void TestSubwAbout::webLink()
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(address)});
     else
         QVERIFY(catcher.opened.isEmpty());
+}
+
+void TestSubwAbout::languageAtConstructionAndShow()
+{
+    QVERIFY(QFile::copy(QStringLiteral(ABOUT_EN_QM), dir->filePath(QStringLiteral("lan/en.qm"))));
+    auto manual = [](subw_about &about) { return about.findChild<QPushButton *>(QStringLiteral("pushButton")); };
+
+    languageIndex = 1;
+    subw_about english;
+    QCOMPARE(english.windowTitle(), QStringLiteral("About"));
+    QCOMPARE(manual(english)->text(), QStringLiteral("User manual"));
+
+    // No cns.qm here: the source texts stay until a show finds a translation to apply.
+    languageIndex = 0;
+    subw_about about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("关于"));
+    languageIndex = 1;
+    about.show();
+    QCOMPARE(about.windowTitle(), QStringLiteral("About"));
+    QCOMPARE(manual(about)->text(), QStringLiteral("User manual"));
 }
 
 void TestSubwAbout::closeKeys_data()
