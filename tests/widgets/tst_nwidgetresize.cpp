@@ -31,6 +31,7 @@ private slots:
     void drag_data();
     void drag();
     void rightClickDuringDragHides();
+    void resizePaintsFrameOnce();
     void doubleClickOrder_data();
     void doubleClickOrder();
 
@@ -179,6 +180,38 @@ void TestNWidgetResize::rightClickDuringDragHides()
     sendMouse(&area, QEvent::MouseMove, start + QPoint(60, 60), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(area.geometry(), QRect(110, 100, 100, 100));
     QCOMPARE(resized.count(), 1);
+}
+
+void TestNWidgetResize::resizePaintsFrameOnce()
+{
+    NWidgetResize area(canvas.get());
+    area.setGeometry(100, 100, 100, 100);
+    const QColor background = area.grab().toImage().pixelColor(80, 50);
+    QPixmap picture(40, 40);
+    picture.fill(Qt::red);
+    area.picture = &picture;
+
+    // Moving the whole area leaves the frame alone.
+    QPoint at = area.mapToGlobal(QPoint(50, 50));
+    sendMouse(&area, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&area, QEvent::MouseMove, at + QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
+    sendMouse(&area, QEvent::MouseButtonRelease, at + QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!area.frameDirty);
+
+    at = area.mapToGlobal(QPoint(97, 50));
+    sendMouse(&area, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&area, QEvent::MouseMove, at + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    QVERIFY(area.frameDirty);
+    // Until the owner paints a new picture, the uncovered part shows the filled frame.
+    const QImage first = area.grab().toImage();
+    QCOMPARE(first.pixelColor(10, 10), QColor(Qt::red));
+    QCOMPARE(first.pixelColor(80, 50), QColor(Qt::darkGreen));
+    QCOMPARE(first.pixelColor(0, 80), QColor(Qt::black));
+    QCOMPARE(first.pixelColor(119, 50), QColor(Qt::black));
+    QVERIFY(!area.frameDirty);
+    const QImage second = area.grab().toImage();
+    QCOMPARE(second.pixelColor(10, 10), QColor(Qt::red));
+    QCOMPARE(second.pixelColor(80, 50), background);
 }
 
 void TestNWidgetResize::doubleClickOrder_data()
