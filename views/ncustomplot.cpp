@@ -130,7 +130,7 @@ NCustomPlot::NCustomPlot(QWidget *parent)
     qualityAction->setCheckable(true);
     addAction(qualityAction);
     connect(qualityAction, &QAction::triggered, this, &NCustomPlot::toggleSignalQuality);
-    exitAction = new QAction(tr("退出"), this);
+    exitAction = new QAction(QCoreApplication::translate("QCustomPlot", "退出"), this);
     addAction(exitAction);
     connect(exitAction, &QAction::triggered, this, &NCustomPlot::closeSignalWindow);
 }
@@ -162,8 +162,8 @@ void NCustomPlot::closeSignalWindow()
 
 void NCustomPlot::paintEvent(QPaintEvent *event)
 {
-    qualityAction->setText(tr("强弱评估"));
-    exitAction->setText(tr("退出"));
+    qualityAction->setText(QCoreApplication::translate("QCustomPlot", "强弱评估"));
+    exitAction->setText(QCoreApplication::translate("QCustomPlot", "退出"));
     QCustomPlot::paintEvent(event);
     applyTickStep();
     paintCurveMarks();

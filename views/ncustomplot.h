@@ -1,5 +1,5 @@
 #pragma once
-// The signal view's plot widget: a fixed axis layout for one value per lamp, a key-axis tick
+// The signal view's plot widget (its texts are in the translation context "QCustomPlot"): a fixed axis layout for one value per lamp, a key-axis tick
 // step that follows the zoom, the context actions "强弱评估" and "退出", and quality marks over
 // the curve. NSignalBars draws the bars with their marks. GUI thread only.
 
@@ -23,7 +23,6 @@ protected:
 class NCustomPlot : public QCustomPlot
 {
     Q_OBJECT
-    Q_DECLARE_TR_FUNCTIONS(QCustomPlot)
 public:
     explicit NCustomPlot(QWidget *parent = nullptr);
     ~NCustomPlot() override;
