@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QStaticText>
 
 namespace {
 const QColor tickLabelColour(60, 60, 60);
@@ -16,9 +17,23 @@ QPen markPen()
     return QPen(QBrush(markTextColour()), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QString markText(double value)
+// Samples are whole numbers 0..255: their texts are laid out once and reused, which keeps a tick
+// with hundreds of marks cheap.
+void drawMarkText(QPainter *painter, const QPointF &baseline, qreal ascent, double value)
 {
-    return QString::number(value, 'f', 0);
+    static QStaticText texts[256];
+    const int whole = int(value);
+    if (whole < 0 || whole > 255 || whole != value) {
+        painter->drawText(baseline, QString::number(value, 'f', 0));
+        return;
+    }
+    QStaticText &text = texts[whole];
+    if (text.text().isEmpty()) {
+        text.setText(QString::number(whole));
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+    }
+    painter->drawStaticText(baseline - QPointF(0, ascent), text);
 }
 } // namespace
 
@@ -48,6 +63,7 @@ void NSignalBars::draw(QCPPainter *painter)
     getDataSegments(selectedSegments, unselectedSegments);
     const QList<QCPDataRange> segments = unselectedSegments + selectedSegments;
     const bool marks = signalQualityOn;
+    const qreal ascent = marks ? painter->fontMetrics().ascent() : 0;
 
     for (int s = 0; s < segments.size(); ++s) {
         const bool selected = s >= unselectedSegments.size();
@@ -75,7 +91,7 @@ void NSignalBars::draw(QCPPainter *painter)
                 continue;
             const QPointF corner(int(bar.left()), int(bar.top()));
             painter->setPen(markPen());
-            painter->drawText(corner, markText(it->value));
+            drawMarkText(painter, corner, ascent, it->value);
             if (kind == MarkKind::Weak) {
                 painter->setPen(QPen(Qt::red));
                 painter->setBrush(Qt::red);
@@ -190,11 +206,12 @@ void NCustomPlot::paintCurveMarks()
         return;
 
     QPainter painter(this);
-    const QPen textPen = markPen();
-    const QPen weakPen(QBrush(Qt::red), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const double base = yAxis->coordToPixel(0);
-    painter.setPen(textPen);
+    const qreal ascent = painter.fontMetrics().ascent();
+    painter.setPen(markPen());
     painter.setBrush(Qt::white);
+    // The red lines go on top of the texts, all in one call.
+    QVector<QLineF> weakLines;
     for (QCPGraphDataContainer::const_iterator it = data->constBegin(); it != data->constEnd(); ++it) {
         const float value = float(it->value);
         const MarkKind kind = markKind(value);
@@ -202,11 +219,10 @@ void NCustomPlot::paintCurveMarks()
             continue;
         const double px = xAxis->coordToPixel(float(it->key));
         const double py = yAxis->coordToPixel(value);
-        painter.drawText(QPoint(int(px), int(py)), markText(value));
-        if (kind == MarkKind::Weak) {
-            painter.setPen(weakPen);
-            painter.drawLine(QPointF(px, py), QPointF(px, base));
-            painter.setPen(textPen);
-        }
+        drawMarkText(&painter, QPoint(int(px), int(py)), ascent, value);
+        if (kind == MarkKind::Weak)
+            weakLines.append(QLineF(px, py, px, base));
     }
+    painter.setPen(QPen(QBrush(Qt::red), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLines(weakLines);
 }
