@@ -404,7 +404,10 @@ void tst_subw_signalShow::showWhilePausedResumes()
 
     f->view->show();
     QVERIFY(!f->child<QCheckBox>("pushButton_pause")->isChecked());
-    QVERIFY(f->view->renderTimer.isActive() || f->view->refreshWaitTimer->isActive());
+    f->flush();
+    // Resuming asks for the stream; the refresh of the show then stops it until the re-read.
+    QCOMPARE(f->frame.takeModeRequests(), 2);
+    QVERIFY(f->view->refreshWaitTimer->isActive());
     f->link.deviceReady = 1;
     f->view->refreshTimer();
     QVERIFY(f->view->renderTimer.isActive());
