@@ -1,0 +1,67 @@
+#pragma once
+// The parameter block written to the frame's flash: the gain record, whatever the transfer
+// buffer holds after it, and the word CRC at its end; and the checks that refuse a write that
+// could land outside the frame's parameter area. GUI thread in the program, any thread here.
+
+#include "deviceinfo/gainparamrecord.h"
+
+#include <QString>
+
+// The link's transfer buffer; no parameter block is larger.
+constexpr int PARAM_TRANSFER_BUFFER_SIZE = 2048;
+// The record and the CRC word.
+constexpr int MIN_PARAM_BLOCK_SIZE = GAIN_PARAM_RECORD_SIZE + 4;
+
+// Block types of the block-write header.
+constexpr quint8 FACTORY_PARAM_BLOCK_TYPE = 5;
+constexpr quint8 USER_PARAM_BLOCK_TYPE = 6;
+
+enum class ParamBlockRefusal {
+    None,
+    TooLarge,      // larger than the transfer buffer
+    InvalidSize,   // smaller than the record and its CRC, or not whole words
+    InvalidAddress // 0 (the boot area), not word aligned, wrapping, or past the end of the flash
+};
+
+struct ParamBlockCheck
+{
+    ParamBlockRefusal refusal = ParamBlockRefusal::None;
+    // The notice to show as it stands (translated in the context "subDialog_gainTable"), empty
+    // when the write may go ahead.
+    QString text;
+    bool allowed() const { return refusal == ParamBlockRefusal::None; }
+};
+
+// May a block of `blockSize` bytes be written at `address`? `flashSizeBytes` is the frame's
+// flash size (its flash size byte times 32 KiB); 0 when unknown, then only wrapping is caught.
+ParamBlockCheck checkParamBlockTarget(quint32 address, int blockSize, quint32 flashSizeBytes);
+
+// Which block a download writes, from the records the frame has.
+enum class GainDownloadKind {
+    UserRecord,      // the user record, packed over userRecordBase(): user block
+    FirstUserRecord, // no user record: the factory columns, packed, become the first user block
+    FactoryRecord    // neither record: the factory columns go to the factory block
+};
+GainDownloadKind chooseGainDownload(const GainParamRecord &factory, const GainParamRecord &user);
+
+struct ParamBlockTarget
+{
+    quint8 blockType = 0;
+    quint32 address = 0;
+};
+ParamBlockTarget paramBlockTarget(GainDownloadKind kind, quint32 factoryAddress,
+                                  quint32 userAddress);
+
+// Checks the target, then writes `record` at the start of `buffer` and the CRC of the block's
+// words but the last into bytes blockSize - 4 .. blockSize - 1. Bytes from the record's end to
+// the CRC keep what the buffer held (zero before any restore, 0xFF after one). On refusal the
+// buffer is left as it was. `bufferSize` is the buffer's length, normally
+// PARAM_TRANSFER_BUFFER_SIZE.
+ParamBlockCheck prepareParamBlock(quint8 *buffer, int bufferSize, const GainParamRecord &record,
+                                  quint32 address, int blockSize, quint32 flashSizeBytes);
+
+// The erased user block that brings the factory record back into force: the whole buffer 0xFF,
+// its last word included (no CRC). Checked like any block; on refusal the buffer is left as it
+// was.
+ParamBlockCheck prepareRestoreBlock(quint8 *buffer, int bufferSize, quint32 address,
+                                    int blockSize, quint32 flashSizeBytes);
