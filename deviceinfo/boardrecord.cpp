@@ -55,6 +55,6 @@ BoardLedSummary buildLedSummary(const QVector<BoardRecord> &boards)
 
 QString productSizeText(const BoardLedSummary &summary)
 {
-    return QString::number(summary.xLedTotal * LAMP_PITCH_MM, 'f', 0) + QStringLiteral(" x ")
-           + QString::number(summary.yLedTotal * LAMP_PITCH_MM, 'f', 0);
+    return QString::number(summary.xLedTotal * LAMP_PITCH_MM, 'f', 0) + QStringLiteral(" x ") +
+           QString::number(summary.yLedTotal * LAMP_PITCH_MM, 'f', 0);
 }

@@ -24,8 +24,8 @@ struct BoardRecord
 
 inline bool operator==(const BoardRecord &a, const BoardRecord &b)
 {
-    return a.boardIndex == b.boardIndex && a.axis == b.axis && a.firstLed == b.firstLed
-           && a.lastLed == b.lastLed && a.ledCount == b.ledCount;
+    return a.boardIndex == b.boardIndex && a.axis == b.axis && a.firstLed == b.firstLed &&
+           a.lastLed == b.lastLed && a.ledCount == b.ledCount;
 }
 
 struct BoardLedSummary

@@ -19,12 +19,12 @@ ParamBlockCheck refuse(ParamBlockRefusal refusal)
         check.text = QCoreApplication::translate(CONTEXT, "参数太多，需要修改程序！");
         break;
     case ParamBlockRefusal::InvalidSize:
-        check.text = QCoreApplication::translate(CONTEXT, "参数块大小无效，不能下载！")
-                     + NOTICE_BLANKS;
+        check.text =
+            QCoreApplication::translate(CONTEXT, "参数块大小无效，不能下载！") + NOTICE_BLANKS;
         break;
     case ParamBlockRefusal::InvalidAddress:
-        check.text = QCoreApplication::translate(CONTEXT, "参数块地址无效，不能下载！")
-                     + NOTICE_BLANKS;
+        check.text =
+            QCoreApplication::translate(CONTEXT, "参数块地址无效，不能下载！") + NOTICE_BLANKS;
         break;
     case ParamBlockRefusal::None:
         break;
@@ -48,8 +48,8 @@ ParamBlockCheck checkParamBlockTarget(quint32 address, int blockSize, quint32 fl
     if (blockSize < MIN_PARAM_BLOCK_SIZE || blockSize % 4 != 0)
         return refuse(ParamBlockRefusal::InvalidSize);
     const quint64 end = quint64(address) + quint64(blockSize);
-    if (address == 0 || address % 4 != 0 || end > 0xFFFFFFFFull
-        || (flashSizeBytes > 0 && end > flashSizeBytes))
+    if (address == 0 || address % 4 != 0 || end > 0xFFFFFFFFull ||
+        (flashSizeBytes > 0 && end > flashSizeBytes))
         return refuse(ParamBlockRefusal::InvalidAddress);
     return {};
 }
@@ -81,8 +81,8 @@ ParamBlockCheck prepareParamBlock(quint8 *buffer, int bufferSize, const GainPara
     return check;
 }
 
-ParamBlockCheck prepareRestoreBlock(quint8 *buffer, int bufferSize, quint32 address,
-                                    int blockSize, quint32 flashSizeBytes)
+ParamBlockCheck prepareRestoreBlock(quint8 *buffer, int bufferSize, quint32 address, int blockSize,
+                                    quint32 flashSizeBytes)
 {
     const ParamBlockCheck check = checkInBuffer(bufferSize, address, blockSize, flashSizeBytes);
     if (!check.allowed())

@@ -63,5 +63,5 @@ ParamBlockCheck prepareParamBlock(quint8 *buffer, int bufferSize, const GainPara
 // The erased user block that brings the factory record back into force: the whole buffer 0xFF,
 // its last word included (no CRC). Checked like any block; on refusal the buffer is left as it
 // was.
-ParamBlockCheck prepareRestoreBlock(quint8 *buffer, int bufferSize, quint32 address,
-                                    int blockSize, quint32 flashSizeBytes);
+ParamBlockCheck prepareRestoreBlock(quint8 *buffer, int bufferSize, quint32 address, int blockSize,
+                                    quint32 flashSizeBytes);

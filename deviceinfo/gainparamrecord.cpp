@@ -78,8 +78,8 @@ QString rangeMessage(int board, const BoardGains &gains, bool transmitPower, boo
         lines += QCoreApplication::translate(CONTEXT, "采样点越限[0,255]") + QLatin1Char('\n');
     if (lines.isEmpty())
         return lines;
-    return QCoreApplication::translate(CONTEXT, "board") + QStringLiteral(" %1:\n").arg(board)
-           + lines;
+    return QCoreApplication::translate(CONTEXT, "board") + QStringLiteral(" %1:\n").arg(board) +
+           lines;
 }
 } // namespace
 
@@ -106,9 +106,9 @@ GainSwitches unpackGainSwitches(quint32 flags)
 {
     GainSwitches switches;
     switches.serialReport = (flags & GAIN_FLAG_SERIAL_REPORT) != 0;
-    switches.reportProtocol = switches.serialReport
-                                  ? int((flags & GAIN_FLAG_PROTOCOL_MASK) >> GAIN_FLAG_PROTOCOL_SHIFT)
-                                  : 0;
+    switches.reportProtocol =
+        switches.serialReport ? int((flags & GAIN_FLAG_PROTOCOL_MASK) >> GAIN_FLAG_PROTOCOL_SHIFT)
+                              : 0;
     switches.autoGain = (flags & GAIN_FLAG_AUTO_GAIN) != 0;
     switches.perAxisGain = (flags & GAIN_FLAG_PER_AXIS_GAIN) != 0;
     switches.axisBalance = (flags & GAIN_FLAG_AXIS_BALANCE) != 0;

@@ -19,7 +19,7 @@ inline bool hasTransmitPower(quint16 hardwareVersion)
 }
 
 // Byte offsets of the record.
-constexpr int GAIN_RECORD_VALID = 0; // 0xFF: absent
+constexpr int GAIN_RECORD_VALID = 0;  // 0xFF: absent
 constexpr int GAIN_RECORD_FLAGS = 51; // u32 little-endian, unaligned
 
 // Bits of the switch word; the others are carried over.
@@ -112,8 +112,7 @@ GainPackResult packGainParams(const GainParamRecord &base, const BoardGainTable 
 // What a user record is packed over: the factory record when the frame has one, so the
 // uninterpreted bytes follow it; otherwise the user record itself, so that the block written is
 // not marked absent.
-const GainParamRecord &userRecordBase(const GainParamRecord &factory,
-                                      const GainParamRecord &user);
+const GainParamRecord &userRecordBase(const GainParamRecord &factory, const GainParamRecord &user);
 
 // A record-table cell read for packing: an unsigned decimal number, 0 when the text is none.
 quint32 parseGainCell(const QString &text);

@@ -23,8 +23,7 @@ const ReportProtocol PROTOCOLS[REPORT_PROTOCOL_COUNT] = {
     {13, "DranvikRB26主板协议", QT_TRANSLATE_NOOP("subw_productInfo", "Dranvik-RB26主板协议")},
 };
 
-template <typename TextOf>
-int indexOf(const QString &text, TextOf textOf)
+template <typename TextOf> int indexOf(const QString &text, TextOf textOf)
 {
     for (const ReportProtocol &row : PROTOCOLS) {
         if (text == QString::fromUtf8(textOf(row)))
@@ -33,8 +32,7 @@ int indexOf(const QString &text, TextOf textOf)
     return -1;
 }
 
-template <typename TextOf>
-QStringList allTexts(TextOf textOf)
+template <typename TextOf> QStringList allTexts(TextOf textOf)
 {
     QStringList texts;
     for (const ReportProtocol &row : PROTOCOLS)

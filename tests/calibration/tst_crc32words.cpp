@@ -32,8 +32,8 @@ QByteArray floatsToBytes(std::initializer_list<float> values)
 QByteArray identityCalibrationImage()
 {
     QByteArray image(2048, char(0xFF));
-    const QByteArray head = wordsToBytes({0}) + QByteArray("\x02\x02", 2)
-                            + wordsToBytes({0x4000, 0x4000}) + floatsToBytes({1, 0, 0, 0, 1, 0});
+    const QByteArray head = wordsToBytes({0}) + QByteArray("\x02\x02", 2) +
+                            wordsToBytes({0x4000, 0x4000}) + floatsToBytes({1, 0, 0, 0, 1, 0});
     image.replace(0, head.size(), head);
     return image;
 }
@@ -57,12 +57,12 @@ private slots:
         QTest::newRow("one zero word") << wordsToBytes({0}) << 1 << quint32(0xC704DD7B);
         QTest::newRow("one all-ones word") << wordsToBytes({0xFFFFFFFF}) << 1 << quint32(0);
         QTest::newRow("text 12345678") << QByteArray("12345678") << 2 << quint32(0xFEFC54F9);
-        QTest::newRow("bytes 01 02 03 04") << QByteArray("\x01\x02\x03\x04", 4) << 1
-                                           << quint32(0x1DABE74F);
+        QTest::newRow("bytes 01 02 03 04")
+            << QByteArray("\x01\x02\x03\x04", 4) << 1 << quint32(0x1DABE74F);
         QTest::newRow("identity coefficients")
             << floatsToBytes({1, 0, 0, 0, 1, 0}) << 6 << quint32(0xC39FB419);
-        QTest::newRow("identity calibration image") << identityCalibrationImage() << 511
-                                                    << quint32(0x43DC7B8C);
+        QTest::newRow("identity calibration image")
+            << identityCalibrationImage() << 511 << quint32(0x43DC7B8C);
     }
 
     void knownVectors()
@@ -76,8 +76,8 @@ private slots:
     // Words are read little-endian from the buffer, so the same bytes in another order differ.
     void wordByteOrderMatters()
     {
-        QVERIFY(crc32Words(bytesOf(QByteArray("\x01\x02\x03\x04", 4)), 1)
-                != crc32Words(bytesOf(QByteArray("\x04\x03\x02\x01", 4)), 1));
+        QVERIFY(crc32Words(bytesOf(QByteArray("\x01\x02\x03\x04", 4)), 1) !=
+                crc32Words(bytesOf(QByteArray("\x04\x03\x02\x01", 4)), 1));
     }
 
     void storeBlockCrcWritesLastWord()

@@ -22,7 +22,9 @@ QString describe(const QVector<BoardRecord> &boards)
     for (const BoardRecord &b : boards) {
         parts << QStringLiteral("%1 %2 %3-%4 %5")
                      .arg(b.boardIndex)
-                     .arg(b.axis == BOARD_AXIS_X ? "X" : b.axis == BOARD_AXIS_Y ? "Y" : "?")
+                     .arg(b.axis == BOARD_AXIS_X   ? "X"
+                          : b.axis == BOARD_AXIS_Y ? "Y"
+                                                   : "?")
                      .arg(b.firstLed)
                      .arg(b.lastLed)
                      .arg(b.ledCount);
@@ -56,18 +58,23 @@ private slots:
         QTest::newRow("three X boards, two Y boards")
             << 3 << QList<int>{40, 40, 32} << 2 << QList<int>{30, 30}
             << "0 X 0-39 40; 1 X 40-79 40; 2 X 80-111 32; 0 Y 0-29 30; 1 Y 30-59 30"
-            << "[112]: 40,40,32," << "[60]: 30,30,";
+            << "[112]: 40,40,32,"
+            << "[60]: 30,30,";
         QTest::newRow("no boards") << 0 << QList<int>{} << 0 << QList<int>{} << ""
-                                   << "[0]: " << "[0]: ";
-        QTest::newRow("first board without lamps")
-            << 2 << QList<int>{0, 20} << 1 << QList<int>{0}
-            << "0 X 0-65535 0; 1 X 0-19 20; 0 Y 0-65535 0" << "[20]: 0,20," << "[0]: 0,";
+                                   << "[0]: "
+                                   << "[0]: ";
+        QTest::newRow("first board without lamps") << 2 << QList<int>{0, 20} << 1 << QList<int>{0}
+                                                   << "0 X 0-65535 0; 1 X 0-19 20; 0 Y 0-65535 0"
+                                                   << "[20]: 0,20,"
+                                                   << "[0]: 0,";
         QTest::newRow("lamps beyond the count are not boards")
             << 1 << QList<int>{16, 99, 99} << 0 << QList<int>{77} << "0 X 0-15 16"
-            << "[16]: 16," << "[0]: ";
-        QTest::newRow("only Y boards") << 0 << QList<int>{} << 2 << QList<int>{255, 255}
-                                       << "0 Y 0-254 255; 1 Y 255-509 255" << "[0]: "
-                                       << "[510]: 255,255,";
+            << "[16]: 16,"
+            << "[0]: ";
+        QTest::newRow("only Y boards")
+            << 0 << QList<int>{} << 2 << QList<int>{255, 255} << "0 Y 0-254 255; 1 Y 255-509 255"
+            << "[0]: "
+            << "[510]: 255,255,";
     }
 
     void geometries()

@@ -238,17 +238,17 @@ private slots:
         QTest::addColumn<bool>("balance");
         QTest::addColumn<quint32>("expected");
         const quint32 others = 0x80000001u; // bits the program does not interpret
-        QTest::newRow("all off") << (others | 0x0180BC80u) << false << 5 << false << false
-                                 << false << others;
+        QTest::newRow("all off") << (others | 0x0180BC80u) << false << 5 << false << false << false
+                                 << others;
         QTest::newRow("serial on, protocol 13")
             << others << true << 13 << false << false << false << (others | 0x80u | 13u << 10);
         QTest::newRow("serial off forgets the protocol")
             << (others | 7u << 10) << false << 9 << false << false << false << others;
         QTest::newRow("protocol 14 stays 14")
             << others << true << 14 << false << false << false << (others | 0x80u | 14u << 10);
-        QTest::newRow("no entry keeps the base protocol") << (others | 14u << 10) << true << -1
-                                                          << false << false << false
-                                                          << (others | 0x80u | 14u << 10);
+        QTest::newRow("no entry keeps the base protocol")
+            << (others | 14u << 10) << true << -1 << false << false << false
+            << (others | 0x80u | 14u << 10);
         QTest::newRow("beyond four bits keeps the base protocol")
             << (others | 2u << 10) << true << 16 << false << false << false
             << (others | 0x80u | 2u << 10);
@@ -285,15 +285,15 @@ private slots:
         QTest::addColumn<int>("board");
         QTest::addColumn<BoardGains>("gains");
         QTest::addColumn<QString>("message");
-        QTest::newRow("gain 1 of board 5") << 540 << 5 << BoardGains{8, 0, 0}
-                                           << "board 5:\n增益1越限[0,7]\n";
-        QTest::newRow("258 is not cut to 2") << 540 << 1 << BoardGains{258, 0, 0}
-                                             << "board 1:\n增益1越限[0,7]\n";
+        QTest::newRow("gain 1 of board 5")
+            << 540 << 5 << BoardGains{8, 0, 0} << "board 5:\n增益1越限[0,7]\n";
+        QTest::newRow("258 is not cut to 2")
+            << 540 << 1 << BoardGains{258, 0, 0} << "board 1:\n增益1越限[0,7]\n";
         QTest::newRow("every value of board 60")
             << 540 << 60 << BoardGains{9, 4, 8}
             << "board 60:\n增益1越限[0,7]\n增益2越限[0,3]\n发射功率越限[0,7]\n";
-        QTest::newRow("gain 2 of board 31") << 505 << 31 << BoardGains{0, 4, 0}
-                                            << "board 31:\n增益2越限[0,3]\n";
+        QTest::newRow("gain 2 of board 31")
+            << 505 << 31 << BoardGains{0, 4, 0} << "board 31:\n增益2越限[0,3]\n";
         QTest::newRow("sample point beyond a byte")
             << 505 << 15 << BoardGains{0, 0, 256} << "board 15:\n采样点越限[0,255]\n";
     }

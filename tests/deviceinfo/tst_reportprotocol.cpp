@@ -28,8 +28,8 @@ private slots:
             {"DranvikRB26主板协议", "Dranvik-RB26主板协议"},
         };
         for (int i = 0; i < int(sizeof rows / sizeof rows[0]); ++i) {
-            QTest::addRow("%d", i) << i << QString::fromUtf8(rows[i][0])
-                                   << QString::fromUtf8(rows[i][1]);
+            QTest::addRow("%d", i)
+                << i << QString::fromUtf8(rows[i][0]) << QString::fromUtf8(rows[i][1]);
         }
     }
 
