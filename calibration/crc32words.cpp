@@ -10,7 +10,7 @@ quint32 crc32Words(const quint8 *data, int wordCount)
 {
     quint32 crc = 0xFFFFFFFF;
     for (int i = 0; i < wordCount; ++i) {
-        quint32 word = qFromLittleEndian<quint32>(data + 4 * i);
+        quint32 word = qFromLittleEndian<quint32>(data + 4 * qsizetype(i));
         for (int bit = 0; bit < 32; ++bit) {
             const bool top = ((crc ^ word) & 0x80000000u) != 0;
             crc <<= 1;

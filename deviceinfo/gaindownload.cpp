@@ -73,7 +73,7 @@ ParamBlockTarget paramBlockTarget(GainDownloadKind kind, quint32 factoryAddress,
 ParamBlockCheck prepareParamBlock(quint8 *buffer, int bufferSize, const GainParamRecord &record,
                                   quint32 address, int blockSize, quint32 flashSizeBytes)
 {
-    const ParamBlockCheck check = checkInBuffer(bufferSize, address, blockSize, flashSizeBytes);
+    ParamBlockCheck check = checkInBuffer(bufferSize, address, blockSize, flashSizeBytes);
     if (!check.allowed())
         return check;
     std::copy(record.bytes.begin(), record.bytes.end(), buffer);
@@ -84,7 +84,7 @@ ParamBlockCheck prepareParamBlock(quint8 *buffer, int bufferSize, const GainPara
 ParamBlockCheck prepareRestoreBlock(quint8 *buffer, int bufferSize, quint32 address, int blockSize,
                                     quint32 flashSizeBytes)
 {
-    const ParamBlockCheck check = checkInBuffer(bufferSize, address, blockSize, flashSizeBytes);
+    ParamBlockCheck check = checkInBuffer(bufferSize, address, blockSize, flashSizeBytes);
     if (!check.allowed())
         return check;
     std::fill(buffer, buffer + bufferSize, quint8(0xFF));

@@ -212,11 +212,12 @@ private slots:
 
             for (int i = 0; i < GAIN_PARAM_RECORD_SIZE; ++i) {
                 quint8 want = source.bytes[size_t(i)];
-                if ((i >= 5 && i <= 19) || (i >= 60 && i <= 74))
-                    want &= 0x77;
-                else if ((i >= 20 && i <= 34) || (i >= 75 && i <= 89))
+                const bool gain1Byte = (i >= 5 && i <= 19) || (i >= 60 && i <= 74);
+                const bool gain2Byte = (i >= 20 && i <= 34) || (i >= 75 && i <= 89);
+                const bool thirdByte = isGainByte(i) && !gain1Byte && !gain2Byte;
+                if (gain2Byte)
                     want &= 0x33;
-                else if (isGainByte(i) && power)
+                else if (gain1Byte || (thirdByte && power))
                     want &= 0x77;
                 if (i >= 51 && i <= 54)
                     continue;
