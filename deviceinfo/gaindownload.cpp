@@ -15,6 +15,17 @@ ParamBlockCheck refuse(ParamBlockRefusal refusal)
     ParamBlockCheck check;
     check.refusal = refusal;
     switch (refusal) {
+    case ParamBlockRefusal::NotConnected:
+        check.text = QCoreApplication::translate(CONTEXT, "设备未连接") + NOTICE_BLANKS;
+        break;
+    case ParamBlockRefusal::WritePending:
+        check.text =
+            QCoreApplication::translate(CONTEXT, "参数正在下载，请稍后再试！") + NOTICE_BLANKS;
+        break;
+    case ParamBlockRefusal::ReadUnderWay:
+        check.text = QCoreApplication::translate(CONTEXT, "设备参数未读取完成，请稍后再试！") +
+                     NOTICE_BLANKS;
+        break;
     case ParamBlockRefusal::TooLarge:
         check.text = QCoreApplication::translate(CONTEXT, "参数太多，需要修改程序！");
         break;
@@ -40,6 +51,17 @@ ParamBlockCheck checkInBuffer(int bufferSize, quint32 address, int blockSize,
     return checkParamBlockTarget(address, blockSize, flashSizeBytes);
 }
 } // namespace
+
+ParamBlockCheck checkDownloadGate(const GainLinkState &state)
+{
+    if (!state.connected)
+        return refuse(ParamBlockRefusal::NotConnected);
+    if (state.writePending)
+        return refuse(ParamBlockRefusal::WritePending);
+    if (!state.deviceReady || state.readRunning || !state.recordsCurrent)
+        return refuse(ParamBlockRefusal::ReadUnderWay);
+    return {};
+}
 
 ParamBlockCheck checkParamBlockTarget(quint32 address, int blockSize, quint32 flashSizeBytes)
 {

@@ -18,6 +18,10 @@ constexpr quint8 USER_PARAM_BLOCK_TYPE = 6;
 
 enum class ParamBlockRefusal {
     None,
+    NotConnected, // no frame
+    WritePending, // a block write of this window has not gone out yet
+    ReadUnderWay, // the frame's records are being read, or are not the current frame's
+
     TooLarge,      // larger than the transfer buffer
     InvalidSize,   // smaller than the record and its CRC, or not whole words
     InvalidAddress // 0 (the boot area), not word aligned, wrapping, or past the end of the flash
@@ -31,6 +35,22 @@ struct ParamBlockCheck
     QString text;
     bool allowed() const { return refusal == ParamBlockRefusal::None; }
 };
+
+// What the windows know of the link when a download or restore is asked for.
+struct GainLinkState
+{
+    bool connected = false;
+    bool deviceReady = false;    // the link's status query has finished
+    bool readRunning = false;    // a window's read or status poll is still stepping the query
+    bool writePending = false;   // an accepted block write has not been seen to go out
+    bool recordsCurrent = false; // the records held were read from the frame now connected
+};
+
+// May a download or restore start now? Refused while not connected, while a block write is
+// pending (its buffer and header must stay as they are), and while the records are not a
+// finished read of the current frame (a download would write blank cells or another frame's
+// gains).
+ParamBlockCheck checkDownloadGate(const GainLinkState &state);
 
 // May a block of `blockSize` bytes be written at `address`? `flashSizeBytes` is the frame's
 // flash size (its flash size byte times 32 KiB); 0 when unknown, then only wrapping is caught.

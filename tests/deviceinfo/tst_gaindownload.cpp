@@ -204,6 +204,52 @@ private slots:
         QVERIFY(buffer == std::vector<quint8>(1024, 0x5A));
     }
 
+    void gate_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("text");
+        const QString blanks = QStringLiteral("       ");
+        const int none = int(ParamBlockRefusal::None);
+        const int read = int(ParamBlockRefusal::ReadUnderWay);
+        const QString readText = "设备参数未读取完成，请稍后再试！" + blanks;
+        QTest::newRow("ready") << true << true << false << false << true << none << "";
+        QTest::newRow("not connected")
+            << false << true << false << false << true << int(ParamBlockRefusal::NotConnected)
+            << "设备未连接" + blanks;
+        QTest::newRow("not connected, write pending")
+            << false << true << false << true << true << int(ParamBlockRefusal::NotConnected)
+            << "设备未连接" + blanks;
+        QTest::newRow("write pending")
+            << true << true << false << true << true << int(ParamBlockRefusal::WritePending)
+            << "参数正在下载，请稍后再试！" + blanks;
+        QTest::newRow("query not finished")
+            << true << false << false << false << true << read << readText;
+        QTest::newRow("read timer still running")
+            << true << true << true << false << true << read << readText;
+        QTest::newRow("records of another frame")
+            << true << true << false << false << false << read << readText;
+    }
+
+    void gate()
+    {
+        QFETCH(bool, connected);
+        QFETCH(bool, ready);
+        QFETCH(bool, reading);
+        QFETCH(bool, pending);
+        QFETCH(bool, current);
+        QFETCH(int, refusal);
+        QFETCH(QString, text);
+        const ParamBlockCheck check =
+            checkDownloadGate({connected, ready, reading, pending, current});
+        QCOMPARE(int(check.refusal), refusal);
+        QCOMPARE(check.text, text);
+    }
+
     void whichBlock_data()
     {
         QTest::addColumn<bool>("factoryPresent");
