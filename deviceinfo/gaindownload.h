@@ -18,10 +18,9 @@ constexpr quint8 USER_PARAM_BLOCK_TYPE = 6;
 
 enum class ParamBlockRefusal {
     None,
-    NotConnected, // no frame
-    WritePending, // a block write of this window has not gone out yet
-    ReadUnderWay, // the frame's records are being read, or are not the current frame's
-
+    NotConnected,  // no frame
+    WritePending,  // a block write of this window has not gone out yet
+    ReadUnderWay,  // the frame's records are being read, or are not the current frame's
     TooLarge,      // larger than the transfer buffer
     InvalidSize,   // smaller than the record and its CRC, or not whole words
     InvalidAddress // 0 (the boot area), not word aligned, wrapping, or past the end of the flash
@@ -49,7 +48,7 @@ struct GainLinkState
 // May a download or restore start now? Refused while not connected, while a block write is
 // pending (its buffer and header must stay as they are), and while the records are not a
 // finished read of the current frame (a download would write blank cells or another frame's
-// gains).
+// gains). A restore needs no records: it may pass recordsCurrent true.
 ParamBlockCheck checkDownloadGate(const GainLinkState &state);
 
 // May a block of `blockSize` bytes be written at `address`? `flashSizeBytes` is the frame's
