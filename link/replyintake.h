@@ -58,11 +58,11 @@ public:
     ReplyIntake &operator=(const ReplyIntake &) = delete;
 
     // Handles the ring slots from readIndex up to, not including, writeIndex (both 0..255;
-    // anything else is refused). ringSlots points at 256 slots of 64 bytes. Slots whose byte
+    // anything else is refused). ring points at 256 slots of 64 bytes. Slots whose byte
     // 0 is not inputReportId are skipped. A gain record whose second report has not arrived
     // yet stops the drain before it. Returns the new read index; returns readIndex unchanged
     // when called again from inside one of its own handlers.
-    int drain(const quint8 *ringSlots, quint8 inputReportId, int readIndex, int writeIndex);
+    int drain(const quint8 *ring, quint8 inputReportId, int readIndex, int writeIndex);
 
     // After a drain: when the I/O thread's count is more than 10 ahead of the reports handled,
     // writes the drift line and restarts both counts at 0.
