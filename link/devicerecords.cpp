@@ -9,11 +9,6 @@
 
 namespace {
 
-QString trThread(const char *text)
-{
-    return QCoreApplication::translate("QThread", text);
-}
-
 // Byte offsets of the application parameter block.
 constexpr int appXBoardCount = 8;
 constexpr int appYBoardCount = 9;
@@ -86,12 +81,18 @@ int maximumPoints(quint8 maximumPointsCode)
 {
     const int nibble = maximumPointsCode >> 4;
     switch (nibble) {
-    case 0: return 32;
-    case 1: return 16;
-    case 3: return 20;
-    case 5: return 24;
-    case 7: return 28;
-    default: return nibble;
+    case 0:
+        return 32;
+    case 1:
+        return 16;
+    case 3:
+        return 20;
+    case 5:
+        return 24;
+    case 7:
+        return 28;
+    default:
+        return nibble;
     }
 }
 
@@ -119,10 +120,10 @@ bool FlashMap::calibrationWritable() const
 
 bool FlashMap::operator==(const FlashMap &other) const
 {
-    return flashSize == other.flashSize && factoryParamAddress == other.factoryParamAddress
-        && paramBlockSize == other.paramBlockSize && userParamAddress == other.userParamAddress
-        && calibrationAddress == other.calibrationAddress
-        && calibrationSize == other.calibrationSize;
+    return flashSize == other.flashSize && factoryParamAddress == other.factoryParamAddress &&
+           paramBlockSize == other.paramBlockSize && userParamAddress == other.userParamAddress &&
+           calibrationAddress == other.calibrationAddress &&
+           calibrationSize == other.calibrationSize;
 }
 
 FlashMap selectFlashMap(quint8 bootCode, quint8 flashSizeUnits)
@@ -131,7 +132,9 @@ FlashMap selectFlashMap(quint8 bootCode, quint8 flashSizeUnits)
     const quint32 total = quint32(flashSizeUnits) * flashUnit;
     // An address below the end of the flash; 0 (no block) when the flash is too small for it,
     // instead of wrapping round to the top of the address space.
-    const auto below = [total](quint32 distance) { return total >= distance ? total - distance : 0; };
+    const auto below = [total](quint32 distance) {
+        return total >= distance ? total - distance : 0;
+    };
 
     FlashMap map;
     map.flashSize = total;
@@ -179,23 +182,20 @@ FlashMap flashMapFor(const DeviceInfoBlock &info)
 
 RunState runState(quint8 runFlags)
 {
-    switch (runFlags & 0x03) {
-    case 1: {
-        // The first error bit found, in the frame's order of importance.
-        static const struct { quint8 bit; const char *number; } errors[] = {
-            {0x40, " 5"}, {0x04, " 1"}, {0x08, " 2"}, {0x20, " 3"}, {0x10, " 4"},
-        };
-        for (const auto &error : errors) {
-            if (runFlags & error.bit)
-                return {trThread("错误") + QLatin1String(error.number), 0};
-        }
-        return {trThread("正常"), 1};
-    }
-    case 2:
-        return {trThread("错误"), 0};
-    default:
+    const int lowBits = runFlags & 0x03;
+    if (lowBits == 2)
+        return {QCoreApplication::translate("QThread", "错误"), 0};
+    if (lowBits != 1)
         return {DeviceText::notAvailable, 0};
+    // Running, unless an error bit is set; the first found, in the frame's order of importance.
+    const quint8 errorBits[] = {0x40, 0x04, 0x08, 0x20, 0x10};
+    const char *const errorNumbers[] = {" 5", " 1", " 2", " 3", " 4"};
+    for (int i = 0; i < 5; ++i) {
+        if (runFlags & errorBits[i])
+            return {QCoreApplication::translate("QThread", "错误") + QLatin1String(errorNumbers[i]),
+                    0};
     }
+    return {QCoreApplication::translate("QThread", "正常"), 1};
 }
 
 std::optional<ShipInfoBlock> parseShipInfo(const quint8 *data, int length)
@@ -206,7 +206,8 @@ std::optional<ShipInfoBlock> parseShipInfo(const quint8 *data, int length)
     std::copy_n(data, ShipInfoBlock::cpuIdSize, ship.cpuId.begin());
     ship.shipTime = qFromLittleEndian<quint32>(data + 12);
     // With no byte 16 in the report the texts are simply empty, not absent.
-    ship.hasTexts = length == ShipInfoBlock::textsOffset || data[ShipInfoBlock::textsOffset] != 0xFF;
+    ship.hasTexts =
+        length == ShipInfoBlock::textsOffset || data[ShipInfoBlock::textsOffset] != 0xFF;
     if (ship.hasTexts) {
         int offset = readText(data, length, ShipInfoBlock::textsOffset, &ship.serialNumber);
         offset = readText(data, length, offset, &ship.model);
@@ -236,7 +237,8 @@ AppParamResult parseAppParam(const quint8 *data, int length)
 
 QString appParamLengthErrorText()
 {
-    return trThread("获取数据长度有误，解析失败！") + QStringLiteral("       ");
+    return QCoreApplication::translate("QThread", "获取数据长度有误，解析失败！") +
+           QStringLiteral("       ");
 }
 
 bool gainRecordAbsent(const GainRecordBytes &record)
@@ -256,7 +258,9 @@ std::optional<GainRecordBytes> gainRecordFrom(const quint8 *data, int length)
 QString cpuIdHex(const std::array<quint8, ShipInfoBlock::cpuIdSize> &cpuId)
 {
     return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(cpuId.data()), int(cpuId.size())).toHex().toUpper());
+        QByteArray(reinterpret_cast<const char *>(cpuId.data()), int(cpuId.size()))
+            .toHex()
+            .toUpper());
 }
 
 namespace DeviceText {
@@ -295,10 +299,14 @@ QString softwareVersionText(quint8 bootCode, quint16 firmwareVersion)
 QString flashStateText(quint8 flashState)
 {
     switch (flashState) {
-    case 1: return trThread("正常");
-    case 2: return trThread("空白");
-    case 3: return trThread("损坏");
-    default: return trThread("未知");
+    case 1:
+        return QCoreApplication::translate("QThread", "正常");
+    case 2:
+        return QCoreApplication::translate("QThread", "空白");
+    case 3:
+        return QCoreApplication::translate("QThread", "损坏");
+    default:
+        return QCoreApplication::translate("QThread", "未知");
     }
 }
 
@@ -340,7 +348,8 @@ DeviceInfoTexts deviceInfoTexts(const DeviceInfoBlock &info)
     texts.hardwareVersionText = DeviceText::hardwareVersionText(info.hardwareVersion);
     texts.bootVersionText = DeviceText::bootVersionText(info.bootCode);
     texts.firmwareVersionText = DeviceText::firmwareVersionText(info.firmwareVersion);
-    texts.softwareVersionText = DeviceText::softwareVersionText(info.bootCode, info.firmwareVersion);
+    texts.softwareVersionText =
+        DeviceText::softwareVersionText(info.bootCode, info.firmwareVersion);
     texts.flashStateText = DeviceText::flashStateText(info.flashState);
     const RunState state = runState(info.runFlags);
     texts.runStateText = state.text;

@@ -19,12 +19,12 @@ struct DeviceInfoBlock
     static constexpr int size = 16;
     static constexpr quint16 notAvailable = 0xFFFF;
 
-    std::array<quint8, size> bytes{}; // kept whole
-    quint8 bootCode = 0xFF;           // 0xFF = no information; low 7 bits = boot version x 10
+    std::array<quint8, size> bytes{};       // kept whole
+    quint8 bootCode = 0xFF;                 // 0xFF = no information; low 7 bits = boot version x 10
     quint16 hardwareVersion = notAvailable; // version x 100
     quint16 firmwareVersion = notAvailable; // major x 1000 + minor x 10 + patch
-    quint8 flashState = 0;            // 1 normal, 2 blank, 3 damaged
-    quint8 flashSize = 0;             // units of 32 KiB
+    quint8 flashState = 0;                  // 1 normal, 2 blank, 3 damaged
+    quint8 flashSize = 0;                   // units of 32 KiB
     quint8 runFlags = 0;
     quint8 maximumPointsCode = 0;
 };

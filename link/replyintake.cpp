@@ -11,17 +11,17 @@
 
 namespace {
 
-constexpr int bootRecordOffset = 3;                                  // record starts at byte 3
+constexpr int bootRecordOffset = 3; // record starts at byte 3
 constexpr int bootRecordLength = ReplyIntake::slotSize - bootRecordOffset; // 61
-constexpr int gainRecordHead = bootRecordLength;                     // 61 bytes from the reply
-constexpr int gainRecordTail = gainRecordSize - gainRecordHead;      // 46 from the next report
+constexpr int gainRecordHead = bootRecordLength;                // 61 bytes from the reply
+constexpr int gainRecordTail = gainRecordSize - gainRecordHead; // 46 from the next report
 constexpr int appCountOffset = 4;
 constexpr int appDataOffset = 5;
 constexpr int appPieceRoom = ReplyIntake::slotSize - appDataOffset; // 59
 constexpr quint8 appEndCount = 0xFF;
 constexpr int adCountOffset = 2;
 constexpr int adDataOffset = 3;
-constexpr int adPieceRoom = ReplyIntake::slotSize - adDataOffset;    // 61
+constexpr int adPieceRoom = ReplyIntake::slotSize - adDataOffset; // 61
 constexpr int handlerLength = 62; // what the dispatcher reports for one boot reply
 constexpr int driftLimit = 10;
 
@@ -45,16 +45,15 @@ private:
 } // namespace
 
 ReplyIntake::ReplyIntake(ReplySink *sink)
-    : m_sink(sink),
-      m_appReply(appReplyCapacity, 0),
+    : m_sink(sink), m_appReply(appReplyCapacity, 0),
       m_frameBuffers(size_t(frameBufferCount) * frameCapacity, 0)
 {
 }
 
 int ReplyIntake::drain(const quint8 *ring, quint8 inputReportId, int readIndex, int writeIndex)
 {
-    if (m_draining || !ring || readIndex < 0 || readIndex >= ringSlots || writeIndex < 0
-        || writeIndex >= ringSlots)
+    if (m_draining || !ring || readIndex < 0 || readIndex >= ringSlots || writeIndex < 0 ||
+        writeIndex >= ringSlots)
         return readIndex;
     const DrainGuard guard(&m_draining);
 
@@ -89,8 +88,8 @@ void ReplyIntake::checkDrift(std::atomic<int> &usbRev)
     const int received = usbRev.load();
     if (received - m_usbPrc <= driftLimit)
         return;
-    LOG_LINE(QStringLiteral("usbRev:") + QString::number(received) + QStringLiteral("  usbPrc:")
-             + QString::number(m_usbPrc));
+    LOG_LINE(QStringLiteral("usbRev:") + QString::number(received) + QStringLiteral("  usbPrc:") +
+             QString::number(m_usbPrc));
     usbRev.store(0);
     m_usbPrc = 0;
 }
@@ -164,7 +163,8 @@ void ReplyIntake::debugDataPiece(const quint8 *report)
     if (count > adPieceRoom) {
         // More than the report holds: the piece is not stored and what was gathered is given
         // up, as when a frame outgrows its buffer.
-        LOG_LINE(QStringLiteral("AD piece count %1 is more than a report holds, dropped").arg(count));
+        LOG_LINE(
+            QStringLiteral("AD piece count %1 is more than a report holds, dropped").arg(count));
         m_frameFill = 0;
         return;
     }
@@ -201,8 +201,8 @@ void ReplyIntake::frameEndPiece(const quint8 *data, int count)
         if (m_frameWrite == m_frameRead) {
             ++m_framesLost;
             m_frameRead = (m_frameRead + 1) % frameBufferCount;
-            LOG_LINE(QStringLiteral("too much... Packet lost!:") + QString::number(m_framesLost)
-                     + QStringLiteral("\n"));
+            LOG_LINE(QStringLiteral("too much... Packet lost!:") + QString::number(m_framesLost) +
+                     QStringLiteral("\n"));
         }
     }
     m_frameFill = 0;

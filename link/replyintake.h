@@ -44,7 +44,7 @@ public:
 class ReplyIntake
 {
 public:
-    static constexpr int slotSize = 64;        // bytes kept of each input report, id included
+    static constexpr int slotSize = 64; // bytes kept of each input report, id included
     static constexpr int ringSlots = 256;
     static constexpr int appReplyCapacity = 16384;
     static constexpr int frameCapacity = 16384;

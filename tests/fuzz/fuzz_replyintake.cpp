@@ -39,7 +39,8 @@ struct DecodingSink : ReplySink
             if (const auto info = parseDeviceInfo(record, length)) {
                 seen += unsigned(deviceInfoTexts(*info).softwareVersionText.size());
                 const FlashMap map = flashMapFor(*info);
-                seen += map.factoryParamWritable() + map.userParamWritable() + map.calibrationWritable();
+                seen += map.factoryParamWritable() + map.userParamWritable() +
+                        map.calibrationWritable();
                 seen += unsigned(maximumPoints(info->maximumPointsCode));
             }
             break;
@@ -47,8 +48,8 @@ struct DecodingSink : ReplySink
         case 0x17:
             if (const auto ship = parseShipInfo(record, length)) {
                 const ShipInfoTexts texts = shipInfoTexts(*ship);
-                seen += unsigned(texts.modelText.size() + texts.serialNumberText.size()
-                                 + cpuIdHex(ship->cpuId).size());
+                seen += unsigned(texts.modelText.size() + texts.serialNumberText.size() +
+                                 cpuIdHex(ship->cpuId).size());
             }
             break;
         case 0x18:
@@ -66,8 +67,8 @@ struct DecodingSink : ReplySink
         seen += touch(reply, length);
         const AppParamResult result = parseAppParam(reply, length);
         if (result.status == AppParamResult::Decoded)
-            seen += touch(result.block.xBoardLeds.data(), result.block.xBoardCount)
-                + touch(result.block.yBoardLeds.data(), result.block.yBoardCount);
+            seen += touch(result.block.xBoardLeds.data(), result.block.xBoardCount) +
+                    touch(result.block.yBoardLeds.data(), result.block.yBoardCount);
     }
 
     void adFrameReceived(const quint8 *frame, int length) override { seen += touch(frame, length); }

@@ -60,25 +60,34 @@ private slots:
         QTest::addColumn<QString>("writable"); // factory, user, calibration: '+' or '-'
 
         // Code 25 (0x99 & 0x7F) in 64 KiB: the 64 KiB rule moves the factory block.
-        QTest::newRow("0x99 / 2") << 0x99 << 2 << 0xF800u << 2048u << 0x4000u << 0x4800u << 2048u << "+++";
+        QTest::newRow("0x99 / 2") << 0x99 << 2 << 0xF800u << 2048u << 0x4000u << 0x4800u << 2048u
+                                  << "+++";
         QTest::newRow("5 / 4") << 5 << 4 << 0x1F000u << 0u << 0u << 0x1F000u << 2048u << "--+";
-        QTest::newRow("16 / 2, no 64 KiB rule") << 16 << 2 << 0xF400u << 1024u << 0x4000u << 0x4800u
-                                                << 2048u << "+++";
-        QTest::newRow("18 / 8") << 18 << 8 << 0xF400u << 1024u << 0x4000u << 0x4800u << 2048u << "+++";
+        QTest::newRow("16 / 2, no 64 KiB rule")
+            << 16 << 2 << 0xF400u << 1024u << 0x4000u << 0x4800u << 2048u << "+++";
+        QTest::newRow("18 / 8") << 18 << 8 << 0xF400u << 1024u << 0x4000u << 0x4800u << 2048u
+                                << "+++";
         QTest::newRow("55 / 2, no blocks") << 55 << 2 << 0u << 0u << 0u << 0u << 0u << "---";
         // User address 0 would be the frame's boot area: never writable.
         QTest::newRow("100 / 2") << 100 << 2 << 0xF800u << 2048u << 0u << 0u << 0u << "+--";
-        QTest::newRow("12 / 2, other codes") << 12 << 2 << 0xF800u << 2048u << 0u << 0u << 0u << "+--";
-        QTest::newRow("26 / 4, other codes") << 26 << 4 << 0x1F800u << 2048u << 0u << 0u << 0u << "+--";
-        QTest::newRow("85 / 2") << 85 << 2 << 0xF800u << 2048u << 0x5000u << 0x5800u << 2048u << "+++";
-        QTest::newRow("85 / 4") << 85 << 4 << 0x4000u << 2048u << 0x5000u << 0x5800u << 2048u << "+++";
-        QTest::newRow("70 / 4") << 70 << 4 << 0x1F800u << 2048u << 0x4000u << 0x4800u << 2048u << "+++";
-        QTest::newRow("127 / 4") << 127 << 4 << 0x4000u << 2048u << 0x8000u << 0x8800u << 2048u << "+++";
+        QTest::newRow("12 / 2, other codes")
+            << 12 << 2 << 0xF800u << 2048u << 0u << 0u << 0u << "+--";
+        QTest::newRow("26 / 4, other codes")
+            << 26 << 4 << 0x1F800u << 2048u << 0u << 0u << 0u << "+--";
+        QTest::newRow("85 / 2") << 85 << 2 << 0xF800u << 2048u << 0x5000u << 0x5800u << 2048u
+                                << "+++";
+        QTest::newRow("85 / 4") << 85 << 4 << 0x4000u << 2048u << 0x5000u << 0x5800u << 2048u
+                                << "+++";
+        QTest::newRow("70 / 4") << 70 << 4 << 0x1F800u << 2048u << 0x4000u << 0x4800u << 2048u
+                                << "+++";
+        QTest::newRow("127 / 4") << 127 << 4 << 0x4000u << 2048u << 0x8000u << 0x8800u << 2048u
+                                 << "+++";
         // A flash size of 0 must not wrap the addresses below the end round to 4 GiB.
         QTest::newRow("25 / 0") << 25 << 0 << 0u << 2048u << 0x4000u << 0x4800u << 2048u << "-++";
         QTest::newRow("5 / 0") << 5 << 0 << 0u << 0u << 0u << 0u << 0u << "---";
         // 32 KiB is too small for the fixed user and calibration blocks.
-        QTest::newRow("90 / 1") << 90 << 1 << 0x4000u << 2048u << 0x8000u << 0x8800u << 2048u << "+--";
+        QTest::newRow("90 / 1") << 90 << 1 << 0x4000u << 2048u << 0x8000u << 0x8800u << 2048u
+                                << "+--";
     }
 
     void flashMapTable()
@@ -99,8 +108,9 @@ private slots:
         QCOMPARE(map.userParamAddress, user);
         QCOMPARE(map.calibrationAddress, calibration);
         QCOMPARE(map.calibrationSize, calibrationSize);
-        const QString actual = QString(map.factoryParamWritable() ? '+' : '-')
-            + (map.userParamWritable() ? '+' : '-') + (map.calibrationWritable() ? '+' : '-');
+        const QString actual = QString(map.factoryParamWritable() ? '+' : '-') +
+                               (map.userParamWritable() ? '+' : '-') +
+                               (map.calibrationWritable() ? '+' : '-');
         QCOMPARE(actual, writable);
     }
 
@@ -135,14 +145,17 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("texts"); // boot, hardware, firmware, software, flash
 
-        QTest::newRow("typical frame") << infoBytes(0x99, 540, 1234, 1, 2, 0x01)
-                                       << QStringList{"2.5", "5.40", "1.23.4", "2.5 - 1.23.4", "正常"};
-        QTest::newRow("hardware 505, blank flash") << infoBytes(0x19, 505, 2005, 2, 2, 0x01)
-                                                   << QStringList{"2.5", "5.5", "2.0.5", "2.5 - 2.0.5", "空白"};
+        QTest::newRow("typical frame")
+            << infoBytes(0x99, 540, 1234, 1, 2, 0x01)
+            << QStringList{"2.5", "5.40", "1.23.4", "2.5 - 1.23.4", "正常"};
+        QTest::newRow("hardware 505, blank flash")
+            << infoBytes(0x19, 505, 2005, 2, 2, 0x01)
+            << QStringList{"2.5", "5.5", "2.0.5", "2.5 - 2.0.5", "空白"};
         QTest::newRow("firmware not available") << infoBytes(0x1A, 540, 0xFFFF, 3, 2, 0x01)
                                                 << QStringList{"2.6", "5.40", "N/A", "N/A", "损坏"};
-        QTest::newRow("hardware not available") << infoBytes(0x05, 0xFFFF, 999, 7, 2, 0x01)
-                                                << QStringList{"0.5", "N/A", "0.99.9", "0.5 - 0.99.9", "未知"};
+        QTest::newRow("hardware not available")
+            << infoBytes(0x05, 0xFFFF, 999, 7, 2, 0x01)
+            << QStringList{"0.5", "N/A", "0.99.9", "0.5 - 0.99.9", "未知"};
     }
 
     void deviceInfoTexts()
@@ -236,23 +249,38 @@ private slots:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("model");
 
-        QTest::newRow("custom model too short") << 1700000000u << nulTexts("SN123", "K7-3.2", "AB-12")
-                                                << "2023-11-14 22:13:20" << "SN123" << "K7-83.2";
-        QTest::newRow("older model name") << 0u << nulTexts("S1", "R30.6-2-BX", "")
-                                          << "1970-01-01 00:00:00" << "S1" << "R-30.6-2-BX";
-        QTest::newRow("valid custom model") << 0xFFFFFFFFu << nulTexts("S2", "K7-3.2", "ABC-12.3456")
-                                            << "N/A" << "S2" << "ABC-12.3456";
+        QTest::newRow("custom model too short")
+            << 1700000000u << nulTexts("SN123", "K7-3.2", "AB-12") << "2023-11-14 22:13:20"
+            << "SN123"
+            << "K7-83.2";
+        QTest::newRow("older model name")
+            << 0u << nulTexts("S1", "R30.6-2-BX", "") << "1970-01-01 00:00:00"
+            << "S1"
+            << "R-30.6-2-BX";
+        QTest::newRow("valid custom model")
+            << 0xFFFFFFFFu << nulTexts("S2", "K7-3.2", "ABC-12.3456") << "N/A"
+            << "S2"
+            << "ABC-12.3456";
         QTest::newRow("custom model with a lower-case letter")
-            << 0u << nulTexts("S3", "M1", "ABc-12.3456") << "1970-01-01 00:00:00" << "S3" << "M1";
-        QTest::newRow("custom model of 6") << 0u << nulTexts("S4", "M1", "A-1.2Z")
-                                           << "1970-01-01 00:00:00" << "S4" << "A-1.2Z";
-        QTest::newRow("custom model of 19") << 0u << nulTexts("S5", "M1", "ABCDEFGHIJ-0123.456")
-                                            << "1970-01-01 00:00:00" << "S5" << "ABCDEFGHIJ-0123.456";
-        QTest::newRow("custom model of 20") << 0u << nulTexts("S6", "M1", "ABCDEFGHIJ-0123.4567")
-                                            << "1970-01-01 00:00:00" << "S6" << "M1";
+            << 0u << nulTexts("S3", "M1", "ABc-12.3456") << "1970-01-01 00:00:00"
+            << "S3"
+            << "M1";
+        QTest::newRow("custom model of 6")
+            << 0u << nulTexts("S4", "M1", "A-1.2Z") << "1970-01-01 00:00:00"
+            << "S4"
+            << "A-1.2Z";
+        QTest::newRow("custom model of 19")
+            << 0u << nulTexts("S5", "M1", "ABCDEFGHIJ-0123.456") << "1970-01-01 00:00:00"
+            << "S5"
+            << "ABCDEFGHIJ-0123.456";
+        QTest::newRow("custom model of 20")
+            << 0u << nulTexts("S6", "M1", "ABCDEFGHIJ-0123.4567") << "1970-01-01 00:00:00"
+            << "S6"
+            << "M1";
         QTest::newRow("model cut to 27")
-            << 0u << nulTexts("S", "MODEL-0123456789-0123456789-XYZ", "")
-            << "1970-01-01 00:00:00" << "S" << "MODEL-0123456789-0123456789";
+            << 0u << nulTexts("S", "MODEL-0123456789-0123456789-XYZ", "") << "1970-01-01 00:00:00"
+            << "S"
+            << "MODEL-0123456789-0123456789";
         QTest::newRow("serial running off the report")
             << 0u << QByteArray(50, 'Q') << "1970-01-01 00:00:00" << QString(45, 'Q') << "";
         // The model ends at the report's end (35 characters), then is cut to 27; the custom
@@ -261,9 +289,13 @@ private slots:
             << 0u << QByteArray("SERIAL-01") + '\0' + QByteArray(40, 'M') << "1970-01-01 00:00:00"
             << "SERIAL-01" << QString(27, 'M');
         QTest::newRow("no texts") << 0u << QByteArray(1, char(0xFF)) + nulTexts("S", "M", "")
-                                  << "1970-01-01 00:00:00" << "N/A" << "N/A";
-        QTest::newRow("Latin-1 bytes kept as such") << 0u << nulTexts("S\xE9", "M", "")
-                                                    << "1970-01-01 00:00:00" << "S\u00E9" << "M";
+                                  << "1970-01-01 00:00:00"
+                                  << "N/A"
+                                  << "N/A";
+        QTest::newRow("Latin-1 bytes kept as such")
+            << 0u << nulTexts("S\xE9", "M", "") << "1970-01-01 00:00:00"
+            << "S\u00E9"
+            << "M";
     }
 
     void shipInfoRules()
@@ -308,26 +340,28 @@ private slots:
         const int decoded = AppParamResult::Decoded;
         QTest::newRow("197 bytes") << 197 << threeByTwo << int(AppParamResult::TooShort)
                                    << QVector<int>() << QVector<int>();
-        QTest::newRow("plain boards") << 198 << threeByTwo << decoded << QVector<int>{40, 40, 40}
-                                      << QVector<int>{30, 30};
-        QTest::newRow("override pairs") << 198 << threeByTwo + QVector<int>{150, 2, 151, 32, 177, 0, 178, 25}
-                                        << decoded << QVector<int>{40, 40, 32} << QVector<int>{25, 30};
-        QTest::newRow("last pair of each axis") << 198 << threeByTwo + QVector<int>{160, 0, 161, 9, 187, 1, 188, 8}
-                                                << decoded << QVector<int>{9, 40, 40} << QVector<int>{30, 8};
+        QTest::newRow("plain boards")
+            << 198 << threeByTwo << decoded << QVector<int>{40, 40, 40} << QVector<int>{30, 30};
+        QTest::newRow("override pairs")
+            << 198 << threeByTwo + QVector<int>{150, 2, 151, 32, 177, 0, 178, 25} << decoded
+            << QVector<int>{40, 40, 32} << QVector<int>{25, 30};
+        QTest::newRow("last pair of each axis")
+            << 198 << threeByTwo + QVector<int>{160, 0, 161, 9, 187, 1, 188, 8} << decoded
+            << QVector<int>{9, 40, 40} << QVector<int>{30, 8};
         QTest::newRow("pair (3, 20) with 3 boards ignored")
-            << 198 << threeByTwo + QVector<int>{150, 3, 151, 20} << decoded << QVector<int>{40, 40, 40}
-            << QVector<int>{30, 30};
-        QTest::newRow("pair with LED count 0 unused") << 198 << threeByTwo + QVector<int>{150, 1, 151, 0}
-                                                      << decoded << QVector<int>{40, 40, 40}
-                                                      << QVector<int>{30, 30};
+            << 198 << threeByTwo + QVector<int>{150, 3, 151, 20} << decoded
+            << QVector<int>{40, 40, 40} << QVector<int>{30, 30};
+        QTest::newRow("pair with LED count 0 unused")
+            << 198 << threeByTwo + QVector<int>{150, 1, 151, 0} << decoded
+            << QVector<int>{40, 40, 40} << QVector<int>{30, 30};
         QVector<int> thirty(30, 40);
         thirty[29] = 7;
         QTest::newRow("40 boards limited to 30")
-            << 198 << QVector<int>{8, 40, 9, 0, 142, 40, 150, 29, 151, 7, 152, 35, 153, 9} << decoded
-            << thirty << QVector<int>();
-        QTest::newRow("no parameters") << 198 << threeByTwo + QVector<int>{1, 0xFF}
-                                       << int(AppParamResult::NoParameters) << QVector<int>()
-                                       << QVector<int>();
+            << 198 << QVector<int>{8, 40, 9, 0, 142, 40, 150, 29, 151, 7, 152, 35, 153, 9}
+            << decoded << thirty << QVector<int>();
+        QTest::newRow("no parameters")
+            << 198 << threeByTwo + QVector<int>{1, 0xFF} << int(AppParamResult::NoParameters)
+            << QVector<int>() << QVector<int>();
     }
 
     void appParamBlock()

@@ -42,7 +42,8 @@ struct RecordingSink : ReplySink
 // The receive ring as the I/O thread fills it: a slot is written, then the write index moves.
 struct Ring
 {
-    std::vector<quint8> bytes = std::vector<quint8>(ReplyIntake::ringSlots * ReplyIntake::slotSize, 0);
+    std::vector<quint8> bytes =
+        std::vector<quint8>(ReplyIntake::ringSlots * ReplyIntake::slotSize, 0);
     int write = 0;
     int read = 0;
 
@@ -149,23 +150,23 @@ private slots:
         QTest::addColumn<int>("lostLines");
         QTest::addColumn<int>("droppedLines");
 
-        QTest::newRow("first, two middle, last") << QList<Piece>{{0, 61}, {1, 61, 2}, {2, 20}}
-                                                 << QList<int>{203} << 0 << 0;
+        QTest::newRow("first, two middle, last")
+            << QList<Piece>{{0, 61}, {1, 61, 2}, {2, 20}} << QList<int>{203} << 0 << 0;
         QTest::newRow("two first pieces keep the second frame")
             << QList<Piece>{{0, 61}, {0, 30}, {2, 10}} << QList<int>{40} << 1 << 0;
-        QTest::newRow("two frames in a row") << QList<Piece>{{0, 10}, {2, 5}, {0, 61}, {2, 61}}
-                                             << QList<int>{15, 122} << 0 << 0;
+        QTest::newRow("two frames in a row")
+            << QList<Piece>{{0, 10}, {2, 5}, {0, 61}, {2, 61}} << QList<int>{15, 122} << 0 << 0;
         QTest::newRow("frame filling its buffer exactly")
             << QList<Piece>{{0, 61}, {1, 61, 267}, {2, 36}} << QList<int>{16384} << 0 << 0;
         // What was gathered is given up; the frame then fails its sum test downstream.
         QTest::newRow("frame outgrowing its buffer")
             << QList<Piece>{{0, 61}, {1, 61, 268}, {2, 20}} << QList<int>{20} << 0 << 0;
-        QTest::newRow("count beyond the report") << QList<Piece>{{0, 61}, {1, 200}, {2, 20}}
-                                                 << QList<int>{20} << 0 << 1;
+        QTest::newRow("count beyond the report")
+            << QList<Piece>{{0, 61}, {1, 200}, {2, 20}} << QList<int>{20} << 0 << 1;
         QTest::newRow("last piece with a count beyond the report")
             << QList<Piece>{{0, 61}, {2, 62}} << QList<int>{} << 0 << 1;
-        QTest::newRow("kinds above 2 are ignored") << QList<Piece>{{0, 10}, {3, 61}, {2, 5}}
-                                                   << QList<int>{15} << 0 << 0;
+        QTest::newRow("kinds above 2 are ignored")
+            << QList<Piece>{{0, 10}, {3, 61}, {2, 5}} << QList<int>{15} << 0 << 0;
     }
 
     void adPiecesJoinIntoFrames()
@@ -184,7 +185,8 @@ private slots:
         for (const Piece &piece : pieces) {
             for (int i = 0; i < piece.times; ++i) {
                 // The data bytes a report can hold; a larger count must not read past them.
-                ring.push(adPiece(piece.kind, piece.count, filled(std::min(piece.count, 61), ++seed)));
+                ring.push(
+                    adPiece(piece.kind, piece.count, filled(std::min(piece.count, 61), ++seed)));
                 if (ring.write == (ring.read + 200) % ReplyIntake::ringSlots)
                     ring.drain(intake);
             }
@@ -229,15 +231,15 @@ private slots:
         const QList<int> threePieces{0, 59, 59, 59, 118, 20};
         QTest::newRow("three pieces") << threePieces << 0x22 << 0 << 138 << 0;
         // The reply ends where its last piece ends.
-        QTest::newRow("last piece not the furthest") << QList<int>{118, 20, 0, 59, 59, 59} << 0x22
-                                                     << 0 << 118 << 0;
+        QTest::newRow("last piece not the furthest")
+            << QList<int>{118, 20, 0, 59, 59, 59} << 0x22 << 0 << 118 << 0;
         QTest::newRow("bad sum") << threePieces << 0x22 << 1 << -1 << 0;
         QTest::newRow("wrong end type") << threePieces << 0x21 << 0 << -1 << 0;
-        QTest::newRow("longer than the buffer") << QList<int>{0, 59, 16380, 10} << 0x22 << 0 << -1
-                                                << 1;
+        QTest::newRow("longer than the buffer")
+            << QList<int>{0, 59, 16380, 10} << 0x22 << 0 << -1 << 1;
         // offset + count no longer fits 16 bits: must not wrap round to a short length.
-        QTest::newRow("offset and count past 16 bits") << QList<int>{0, 4, 0xFFFF, 5} << 0x22 << 0
-                                                       << -1 << 1;
+        QTest::newRow("offset and count past 16 bits")
+            << QList<int>{0, 4, 0xFFFF, 5} << 0x22 << 0 << -1 << 1;
     }
 
     void appReplyAssembly()
@@ -274,7 +276,8 @@ private slots:
             QCOMPARE(sink.app.size(), 1);
             QCOMPARE(sink.app[0].size(), expectedLength);
             QCOMPARE(sink.app[0], expected);
-            QCOMPARE(log.count(QStringLiteral("App_Cmd data->:[%1]").arg(expectedLength & 0xFF)), 1);
+            QCOMPARE(log.count(QStringLiteral("App_Cmd data->:[%1]").arg(expectedLength & 0xFF)),
+                     1);
         }
         QCOMPARE(log.count("dropped"), droppedLines);
         QVERIFY(sink.boot.isEmpty());
