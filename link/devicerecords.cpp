@@ -231,6 +231,8 @@ AppParamResult parseAppParam(const quint8 *data, int length)
                 &result.block.xBoardLeds);
     applyBoards(data, appYBoardCount, appYLeds, appYOverrides, &result.block.yBoardCount,
                 &result.block.yBoardLeds);
+    result.countsLimited = data[appXBoardCount] > AppParamBlock::maximumBoards ||
+                           data[appYBoardCount] > AppParamBlock::maximumBoards;
     result.status = AppParamResult::Decoded;
     return result;
 }

@@ -106,7 +106,8 @@ struct AppParamResult
         NoParameters, // the frame has none; tables stay as they were
     };
     Status status = TooShort;
-    AppParamBlock block; // valid only when Decoded
+    AppParamBlock block;        // valid only when Decoded
+    bool countsLimited = false; // an axis reported more boards than the tables hold
 };
 
 AppParamResult parseAppParam(const quint8 *data, int length);

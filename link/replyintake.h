@@ -21,7 +21,8 @@ enum ReplyFamily : quint8 {
     REPLY_DEBUG_DATA = 0x30,
 };
 
-// Where whole replies go. Called from inside ReplyIntake::drain.
+// Where whole replies go. Called from inside ReplyIntake::drain; the bytes passed are valid
+// only during the call (copy what is kept).
 //
 // Rule for implementations: a handler must not run a nested event loop (no exec() of a
 // message box or dialog, no processEvents). Post such work instead, for example with
@@ -53,7 +54,7 @@ public:
     static constexpr int gainRecordType2 = 0x19; // user gain record
     static constexpr int appParamType = 0x22;    // the one application reply the frame sends
 
-    explicit ReplyIntake(ReplySink *sink);
+    explicit ReplyIntake(ReplySink *sink); // not null; must outlive the intake
     ReplyIntake(const ReplyIntake &) = delete;
     ReplyIntake &operator=(const ReplyIntake &) = delete;
 

@@ -335,33 +335,37 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QVector<int>>("xLeds");
         QTest::addColumn<QVector<int>>("yLeds");
+        QTest::addColumn<bool>("limited");
 
         const QVector<int> threeByTwo{8, 3, 9, 2, 142, 40, 169, 30};
         const int decoded = AppParamResult::Decoded;
         QTest::newRow("197 bytes") << 197 << threeByTwo << int(AppParamResult::TooShort)
-                                   << QVector<int>() << QVector<int>();
-        QTest::newRow("plain boards")
-            << 198 << threeByTwo << decoded << QVector<int>{40, 40, 40} << QVector<int>{30, 30};
+                                   << QVector<int>() << QVector<int>() << false;
+        QTest::newRow("plain boards") << 198 << threeByTwo << decoded << QVector<int>{40, 40, 40}
+                                      << QVector<int>{30, 30} << false;
         QTest::newRow("override pairs")
             << 198 << threeByTwo + QVector<int>{150, 2, 151, 32, 177, 0, 178, 25} << decoded
-            << QVector<int>{40, 40, 32} << QVector<int>{25, 30};
+            << QVector<int>{40, 40, 32} << QVector<int>{25, 30} << false;
         QTest::newRow("last pair of each axis")
             << 198 << threeByTwo + QVector<int>{160, 0, 161, 9, 187, 1, 188, 8} << decoded
-            << QVector<int>{9, 40, 40} << QVector<int>{30, 8};
+            << QVector<int>{9, 40, 40} << QVector<int>{30, 8} << false;
         QTest::newRow("pair (3, 20) with 3 boards ignored")
             << 198 << threeByTwo + QVector<int>{150, 3, 151, 20} << decoded
-            << QVector<int>{40, 40, 40} << QVector<int>{30, 30};
+            << QVector<int>{40, 40, 40} << QVector<int>{30, 30} << false;
         QTest::newRow("pair with LED count 0 unused")
             << 198 << threeByTwo + QVector<int>{150, 1, 151, 0} << decoded
-            << QVector<int>{40, 40, 40} << QVector<int>{30, 30};
+            << QVector<int>{40, 40, 40} << QVector<int>{30, 30} << false;
         QVector<int> thirty(30, 40);
         thirty[29] = 7;
         QTest::newRow("40 boards limited to 30")
             << 198 << QVector<int>{8, 40, 9, 0, 142, 40, 150, 29, 151, 7, 152, 35, 153, 9}
-            << decoded << thirty << QVector<int>();
+            << decoded << thirty << QVector<int>() << true;
+        QTest::newRow("31 Y boards limited to 30")
+            << 198 << QVector<int>{8, 1, 9, 31, 142, 10, 169, 20} << decoded << QVector<int>{10}
+            << QVector<int>(30, 20) << true;
         QTest::newRow("no parameters")
             << 198 << threeByTwo + QVector<int>{1, 0xFF} << int(AppParamResult::NoParameters)
-            << QVector<int>() << QVector<int>();
+            << QVector<int>() << QVector<int>() << false;
     }
 
     void appParamBlock()
@@ -371,6 +375,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QVector<int>, xLeds);
         QFETCH(QVector<int>, yLeds);
+        QFETCH(bool, limited);
 
         QByteArray block(250, 0);
         block[0] = block[1] = block[2] = 1;
@@ -380,6 +385,7 @@ private slots:
         QCOMPARE(int(result.status), status);
         if (status != AppParamResult::Decoded)
             return;
+        QCOMPARE(result.countsLimited, limited);
         QCOMPARE(int(result.block.xBoardCount), xLeds.size());
         QCOMPARE(int(result.block.yBoardCount), yLeds.size());
         QVector<int> x(30, 0), y(30, 0);
