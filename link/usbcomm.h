@@ -12,13 +12,13 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QThread>
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 class DisplayInfo;
@@ -165,10 +165,11 @@ public:
     int displayOrientation = 0;
 
     // Serialises the I/O loop's use of the current device and the block-write job against the
-    // GUI thread's open, close and switch of the device.
-    QMutex txMutex;
+    // GUI thread's open, close and switch of the device. Standard mutexes, so that the thread
+    // sanitizer sees every lock.
+    std::mutex txMutex;
     // Guards the receive ring indices of the current device.
-    QMutex rxMutex;
+    std::mutex rxMutex;
 
 protected:
     void run() override;
@@ -188,7 +189,7 @@ private:
     LinkHooks *hooks;
 
     // Send ring: two producers (GUI commands, the I/O thread's reboots), one consumer.
-    QMutex sendMutex;
+    std::mutex sendMutex;
     std::array<SendSlot, sendRingSlots> sendRing{};
     int sendWrite = 0;
     int sendRead = 0;

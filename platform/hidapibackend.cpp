@@ -1,7 +1,6 @@
 #include "platform/hidapibackend.h"
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -27,7 +26,7 @@ HidapiBackend::HidapiBackend()
 
 HidapiBackend::~HidapiBackend()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     for (auto &entry : devices)
         hid_close(entry.second.device);
     devices.clear();
@@ -98,7 +97,7 @@ HidHandle HidapiBackend::open(const QByteArray &path, QString *error)
     entry.device = device;
     const auto shape = describeNode(path);
     entry.usesReportIds = shape && shape->usesReportIds;
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const HidHandle handle = nextHandle++;
     devices[handle] = entry;
     return handle;
@@ -106,7 +105,7 @@ HidHandle HidapiBackend::open(const QByteArray &path, QString *error)
 
 void HidapiBackend::close(HidHandle handle)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const auto it = devices.find(handle);
     if (it == devices.end())
         return;
@@ -116,7 +115,7 @@ void HidapiBackend::close(HidHandle handle)
 
 bool HidapiBackend::lookUp(HidHandle handle, OpenDevice *out)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const auto it = devices.find(handle);
     if (it == devices.end())
         return false;

@@ -9,9 +9,8 @@
 #include "platform/hidbackend.h"
 #include "platform/reportdescriptor.h"
 
-#include <QMutex>
-
 #include <map>
+#include <mutex>
 #include <optional>
 
 struct hid_device_;
@@ -42,7 +41,7 @@ private:
     };
     bool lookUp(HidHandle handle, OpenDevice *out);
 
-    QMutex mutex; // guards devices: open and close on the GUI thread, I/O on the link's thread
+    std::mutex mutex; // guards devices: open and close on the GUI thread, I/O on the link's thread
     std::map<HidHandle, OpenDevice> devices;
     HidHandle nextHandle = 1;
 };
