@@ -6,10 +6,21 @@
 namespace {
 enum ItemType { MainItem = 0, GlobalItem = 1, LocalItem = 2 };
 
-enum MainTag { InputTag = 0x8, OutputTag = 0x9, CollectionTag = 0xA, FeatureTag = 0xB,
-               EndCollectionTag = 0xC };
-enum GlobalTag { UsagePageTag = 0x0, ReportSizeTag = 0x7, ReportIdTag = 0x8, ReportCountTag = 0x9,
-                 PushTag = 0xA, PopTag = 0xB };
+enum MainTag {
+    InputTag = 0x8,
+    OutputTag = 0x9,
+    CollectionTag = 0xA,
+    FeatureTag = 0xB,
+    EndCollectionTag = 0xC
+};
+enum GlobalTag {
+    UsagePageTag = 0x0,
+    ReportSizeTag = 0x7,
+    ReportIdTag = 0x8,
+    ReportCountTag = 0x9,
+    PushTag = 0xA,
+    PopTag = 0xB
+};
 enum LocalTag { UsageTag = 0x0 };
 
 constexpr quint8 longItemPrefix = 0xFE;
@@ -86,7 +97,8 @@ std::optional<ReportDescriptorInfo> parseReportDescriptor(const quint8 *data, in
             case CollectionTag:
                 if (depth == 0 && !sawCollection) {
                     sawCollection = true;
-                    info.usagePage = quint16(lastUsageExtended ? (lastUsage >> 16) : global.usagePage);
+                    info.usagePage =
+                        quint16(lastUsageExtended ? (lastUsage >> 16) : global.usagePage);
                 }
                 if (++depth > maxCollectionDepth)
                     return std::nullopt;
@@ -98,8 +110,9 @@ std::optional<ReportDescriptorInfo> parseReportDescriptor(const quint8 *data, in
             case InputTag:
             case OutputTag:
             case FeatureTag: {
-                const ReportKind kind = tag == InputTag ? InputKind
-                                      : tag == OutputTag ? OutputKind : FeatureKind;
+                const ReportKind kind = tag == InputTag    ? InputKind
+                                        : tag == OutputTag ? OutputKind
+                                                           : FeatureKind;
                 const quint64 fieldBits = quint64(global.reportSize) * global.reportCount;
                 quint64 &total = bits[kind][global.reportId];
                 total += fieldBits;
@@ -108,13 +121,13 @@ std::optional<ReportDescriptorInfo> parseReportDescriptor(const quint8 *data, in
                 if (fieldBits == 0 || (value & constantFlag))
                     break;
                 const bool variable = value & variableFlag;
-                if (kind == InputKind && !info.hasInputButton
-                    && (!variable || global.reportSize == 1)) {
+                if (kind == InputKind && !info.hasInputButton &&
+                    (!variable || global.reportSize == 1)) {
                     info.hasInputButton = true;
                     info.inputReportId = quint8(global.reportId);
                 }
-                if (kind == OutputKind && !info.hasOutputValue && variable
-                    && global.reportSize > 1) {
+                if (kind == OutputKind && !info.hasOutputValue && variable &&
+                    global.reportSize > 1) {
                     info.hasOutputValue = true;
                     info.outputReportId = quint8(global.reportId);
                 }

@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const int length = size > size_t(maxReportDescriptorSize) + 1 ? maxReportDescriptorSize + 1
-                                                                   : int(size);
+    const int length =
+        size > size_t(maxReportDescriptorSize) + 1 ? maxReportDescriptorSize + 1 : int(size);
     const auto info = parseReportDescriptor(data, length);
     if (info) {
         const int lengths[] = {info->inputReportLength, info->outputReportLength,

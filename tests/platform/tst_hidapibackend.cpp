@@ -62,8 +62,8 @@ private slots:
         QTest::addColumn<int>("usagePage");
         QTest::newRow("frame") << toBytes(descriptors::vendor()) << true << 0xFF00;
         QTest::newRow("keyboard") << toBytes(descriptors::bootKeyboard()) << true << 0x01;
-        QTest::newRow("oversized") << toBytes(Bytes(5000, 0x08) + descriptors::vendor())
-                                   << false << 0;
+        QTest::newRow("oversized")
+            << toBytes(Bytes(5000, 0x08) + descriptors::vendor()) << false << 0;
         QTest::newRow("garbage") << QByteArray("\xFF\xFF\xFF", 3) << false << 0;
     }
     void describeReadsTheNodesDescriptor()
