@@ -65,7 +65,8 @@ std::vector<HidInterfaceInfo> HidapiBackend::listNodes(const hid_device_info *li
         entry.path = path;
         entry.vendorId = info->vendor_id;
         entry.productId = info->product_id;
-        if (const auto shape = describeNode(path, root)) {
+        if (const auto descriptor = describeNode(path, root)) {
+            const HidCollectionShape *shape = &descriptor->preferred();
             entry.usagePage = shape->usagePage;
             entry.inputReportId = shape->inputReportId;
             entry.outputReportId = shape->outputReportId;
