@@ -1,0 +1,115 @@
+// The link's I/O thread for real: quitting and the two threads sharing the rings. Also run
+// these under the ThreadSanitizer build.
+#include "link/usbcomm.h"
+
+#include "support/capturedoutput.h"
+#include "support/scriptedhidbackend.h"
+
+#include <QtTest>
+
+namespace {
+constexpr quint8 inId = 2;
+
+struct RunningLink
+{
+    ScriptedHidBackend backend;
+    usbcommuncation link{&backend, nullptr};
+
+    RunningLink()
+    {
+        backend.interfaces = {frameInterface("/dev/hidraw4", inId, 3)};
+        link.EnumerateHidDevice();
+        if (link.Open_Device(&link.Devices.front()))
+            link.connected = 1;
+    }
+};
+} // namespace
+
+class tst_usbcommthread : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The GUI side queues commands and starts a block write while the I/O thread writes, reads
+    // and queues its reboots into the same ring; the GUI side drains what was read.
+    void commandsBlockAndReportsCrossThreads()
+    {
+        RunningLink f;
+        const int reports = 200;
+        const int commands = 100;
+        {
+            std::lock_guard<std::mutex> lock(f.backend.mutex);
+            for (int i = 0; i < reports; ++i)
+                f.backend.reads.push_back(std::vector<quint8>(64, inId));
+        }
+        std::vector<quint8> block(112, 0x42);
+        BlockWriteHeader header{BLOCK_USER_PARAM, BLOCK_FLAG, 0x800};
+        f.link.start();
+        int drained = 0;
+        int read = 0;
+        int queued = 0;
+        bool blockStarted = false;
+        QElapsedTimer guard;
+        guard.start();
+        while (guard.elapsed() < 20000) {
+            if (queued < commands) {
+                const quint8 marker = quint8(queued);
+                f.link.sendCommand(BOOT_CMD_READ_INFO, &marker, 1);
+                ++queued;
+            }
+            if (queued == commands / 2 && !blockStarted)
+                blockStarted = f.link.startBulkWrite(1, 112, block.data(), 112, &header);
+            const int write = f.link.receivedWriteIndex();
+            while (read != write) {
+                QCOMPARE(int(f.link.currentDevice->rxRing[size_t(read)][0]), int(inId));
+                read = (read + 1) % receiveRingSlots;
+                ++drained;
+            }
+            f.link.releaseReceived(read);
+            QThread::usleep(200);
+            std::lock_guard<std::mutex> lock(f.backend.mutex);
+            if (f.backend.writes.size() >= size_t(commands + 3 + 2) && drained >= reports &&
+                f.link.bulkIdle == 1)
+                break;
+        }
+        f.link.quitRequested = true;
+        QVERIFY(f.link.wait(5000));
+        QVERIFY(blockStarted);
+        QCOMPARE(drained, reports);
+        QCOMPARE(f.link.rxDropped.load(), 0);
+        QVERIFY(f.link.bulkState == usbcommuncation::BulkState::Finished);
+        int nextMarker = 0, chunks = 0, reboots = 0;
+        for (const std::vector<quint8> &w : f.backend.takeWrites()) {
+            if (w[1] == BOOT_CMD_READ_INFO)
+                QCOMPARE(int(w[2]), nextMarker++);
+            else if (w[1] == BLOCK_USER_PARAM)
+                ++chunks;
+            else if (w[1] == BOOT_CMD_REBOOT)
+                ++reboots;
+            else
+                QFAIL("unexpected report");
+        }
+        QCOMPARE(nextMarker, commands);
+        QCOMPARE(chunks, 3);
+        QCOMPARE(reboots, 2);
+    }
+
+    // Last: the quit request ends the test process's event loops for good.
+    void quitWhileIdle()
+    {
+        RunningLink f;
+        f.link.start();
+        QTest::qWait(20);
+        CapturedOutput log;
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+        f.link.quitRequested = true;
+        QCOMPARE(loop.exec(), 0); // the link asked the application to quit with code 0
+        QVERIFY(f.link.wait(1000));
+        QVERIFY(f.link.currentDevice == nullptr);
+        QVERIFY(f.backend.openHandles.empty());
+        QVERIFY(log.text().contains("\nQuit!\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_usbcommthread)
+#include "tst_usbcommthread.moc"
