@@ -340,8 +340,11 @@ void FrameSim::dropStreamReports()
 void FrameSim::reboot(qint64 now)
 {
     ++m_rebootCount;
-    if (m_session.open)
-        abandonBlock(QStringLiteral("reboot during a block write"), now);
+    if (m_session.open) {
+        const QString reason = QStringLiteral("reboot during a block write");
+        protocolError(reason);
+        abandonBlock(reason, now);
+    }
     m_queue.clear();
     m_mode = ReportMode::Off;
     m_presses.clear();
