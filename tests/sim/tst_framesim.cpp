@@ -126,7 +126,7 @@ QByteArray blockImage(int size, bool validCrc)
     return image;
 }
 
-enum class ChunkPlan { Aligned, IgnoresBoundary, StartsLate, SkipsChunk, BadFlag, OddCount, StopsHalfway };
+enum class ChunkPlan { Aligned, IgnoresBoundary, StartsLate, SkipsChunk, BadFlag, OddCount, TrailingData, StopsHalfway };
 
 // Chunks as the host's block write lays them out, or broken in one way.
 std::vector<QByteArray> chunks(quint8 type, quint32 address, const QByteArray &image, ChunkPlan plan)
@@ -148,6 +148,8 @@ std::vector<QByteArray> chunks(quint8 type, quint32 address, const QByteArray &i
         report[7] = char(plan == ChunkPlan::OddCount && index == 3 ? count - 2 : count);
         report.replace(8, count, image.mid(sent, count));
         report = report.left(63);
+        if (plan == ChunkPlan::TrailingData && index == 9)
+            report[62] = char(0x01);
         if (!(plan == ChunkPlan::SkipsChunk && index == 7))
             reports.push_back(report);
         sent += count;
@@ -284,20 +286,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("report");
         QTest::addColumn<HidIoStatus>("status");
-        QTest::newRow("input id used as output id") << command(0x10, QByteArray(), 0x02) << HidIoStatus::Ok;
-        QTest::newRow("unknown command") << command(0x42) << HidIoStatus::Ok;
-        QTest::newRow("unknown report mode") << command(0x21, hex("0231")) << HidIoStatus::Ok;
-        QTest::newRow("64-byte report") << (command(0x10) + '\0') << HidIoStatus::Error;
+        QTest::addColumn<int>("answers");
+        QTest::newRow("input id used as output id") << command(0x10, QByteArray(), 0x02) << HidIoStatus::Ok << 0;
+        QTest::newRow("unknown command") << command(0x42) << HidIoStatus::Ok << 0;
+        QTest::newRow("unknown report mode") << command(0x21, hex("0231")) << HidIoStatus::Ok << 0;
+        QTest::newRow("64-byte report") << (command(0x10) + '\0') << HidIoStatus::Error << 0;
+        // Answered, but the stray byte shows a field written at the wrong place.
+        QTest::newRow("payload on a command without one") << command(0x10, hex("0001")) << HidIoStatus::Ok << 1;
+        QTest::newRow("mode bytes followed by data") << command(0x21, hex("000000000000000001")) << HidIoStatus::Ok << 0;
     }
     void foreignReportsAreProtocolErrors()
     {
         QFETCH(QByteArray, report);
         QFETCH(HidIoStatus, status);
+        QFETCH(int, answers);
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
         Host host(backend, "sim:frame0");
         QCOMPARE(host.send(report), status);
-        QVERIFY(host.drain().empty());
+        QCOMPARE(int(host.drain().size()), answers);
         QCOMPARE(frame->protocolErrors().size(), 1);
         QCOMPARE(frame->reportMode(), ReportMode::Off);
     }
@@ -320,6 +327,7 @@ private slots:
         QTest::newRow("a chunk missing") << 6 << 0 << ChunkPlan::SkipsChunk << false;
         QTest::newRow("wrong flag byte") << 6 << 0 << ChunkPlan::BadFlag << false;
         QTest::newRow("count not a multiple of 4") << 7 << 0 << ChunkPlan::OddCount << false;
+        QTest::newRow("data after the chunk's end") << 7 << 0 << ChunkPlan::TrailingData << false;
         QTest::newRow("partial block, then reboot") << 6 << 0 << ChunkPlan::StopsHalfway << false;
     }
     void blockWrites()
@@ -718,6 +726,22 @@ private slots:
         QVERIFY(frame->received().empty());
         QCOMPARE(host.send(command(0x10)), HidIoStatus::Ok);
         QCOMPARE(int(host.drain().size()), 1);
+    }
+
+    void presenceReachesTheDeviceMonitor()
+    {
+        SimulatedHidBackend backend;
+        SimulatedDeviceMonitor monitor;
+        QVERIFY(monitor.start());
+        backend.setPresenceCallback([&monitor](int code) { monitor.notify(code); });
+        auto frame = backend.addFrame();
+        QSignalSpy spy(&monitor, &DeviceMonitor::deviceChanged);
+        frame->unplug();
+        frame->plugIn();
+        backend.pumpAll();
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(0).at(0).toInt(), int(DeviceRemoved));
+        QCOMPARE(spy.at(1).at(0).toInt(), int(DeviceArrived));
     }
 
     void unplugAndPlugIn()
