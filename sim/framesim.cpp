@@ -14,6 +14,8 @@ constexpr qint64 microsecondsPerMs = 1000;
 // Frames further behind than this are skipped instead of sent in one lump (nobody was reading).
 constexpr qint64 maximumLagMicroseconds = 2000 * microsecondsPerMs;
 constexpr int maximumFrameBytes = 16384;
+// Like a device whose host stopped reading: the oldest reports are lost, memory stays bounded.
+constexpr size_t maximumQueuedReports = 8192;
 
 QByteArray deviceInfoBytes(quint8 bootCode, quint8 flashSize)
 {
@@ -660,7 +662,7 @@ void FrameSim::sendTouchTick(qint64 due)
               due, true);
 }
 
-void FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
+int FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
 {
     ++m_framesSent;
     bool countTooLarge = false;
@@ -699,6 +701,9 @@ void FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
         reports.pop_back();
     for (QByteArray &report : reports)
         m_queue.push_back({due, std::move(report), true});
+    while (m_queue.size() > maximumQueuedReports)
+        m_queue.pop_front();
+    return int(reports.size());
 }
 
 // ---------------------------------------------------------------- setters
@@ -887,9 +892,8 @@ void FrameSim::queueBurst(int reports)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const qint64 now = m_clock->nowMicroseconds();
-    const size_t target = m_queue.size() + size_t(qMax(0, reports));
-    while (m_queue.size() < target)
-        sendFrame(sampleFrame(m_adType, {}), now, false);
+    for (int queued = 0; queued < reports;)
+        queued += sendFrame(sampleFrame(m_adType, {}), now, false);
     m_wake.notify_all();
 }
 

@@ -163,7 +163,8 @@ public:
     void unplug();
     void plugIn();
     void injectStreamFault(StreamFault fault, int frames = 1);
-    // Queues at least this many reports (whole sample frames) at once.
+    // Queues at least this many reports (whole sample frames) at once. At most 8192 reports wait;
+    // beyond that the oldest are lost, as when nobody reads a real device.
     void queueBurst(int reports);
 
     // --- Test accessors ---
@@ -224,7 +225,7 @@ private:
     qint64 nextEventLocked() const;
     void sendAdTick(qint64 due);
     void sendTouchTick(qint64 due);
-    void sendFrame(QByteArray frame, qint64 due, bool faultable);
+    int sendFrame(QByteArray frame, qint64 due, bool faultable); // reports queued
     QByteArray sampleFrame(quint8 type, const std::vector<Contact> &contacts);
     std::vector<Contact> contactsAt(qint64 now) const;
 

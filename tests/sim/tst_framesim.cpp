@@ -692,6 +692,9 @@ private slots:
         const std::vector<QByteArray> reports = host.drain();
         QVERIFY(reports.size() >= 300);
         QVERIFY(join(reports).wellFormed);
+        // Nobody reading: what waits stays bounded.
+        frame->queueBurst(20000);
+        QCOMPARE(frame->queuedReports(), 8192);
     }
 
     void answerFaults()
