@@ -96,14 +96,29 @@ QByteArray FrameSim::defaultFactoryRecord()
 QByteArray FrameSim::defaultAppParamBlock()
 {
     // X: 3 boards of 40 LEDs, Y: 2 boards of 36, matching the default scan geometry.
+    return makeAppParamBlock(3, 40, 2, 36);
+}
+
+QByteArray FrameSim::makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards, int yLedsPerBoard,
+                                       const std::vector<std::pair<int, int>> &xOverrides,
+                                       const std::vector<std::pair<int, int>> &yOverrides)
+{
     QByteArray block(200, '\0');
-    block[0] = char(0x01);
+    block[0] = char(0x01); // bytes 0..2 must not be 0xFF, or the block means "no parameters"
     block[1] = char(0x02);
     block[2] = char(0x03);
-    block[8] = char(3);
-    block[9] = char(2);
-    block[142] = char(40);
-    block[169] = char(36);
+    block[8] = char(xBoards);
+    block[9] = char(yBoards);
+    block[142] = char(xLedsPerBoard);
+    block[169] = char(yLedsPerBoard);
+    auto putPairs = [&block](int offset, const std::vector<std::pair<int, int>> &pairs) {
+        for (size_t index = 0; index < pairs.size() && index < 6; ++index) {
+            block[offset + 2 * int(index)] = char(pairs[index].first);
+            block[offset + 2 * int(index) + 1] = char(pairs[index].second);
+        }
+    };
+    putPairs(150, xOverrides);
+    putPairs(177, yOverrides);
     return block;
 }
 

@@ -114,6 +114,11 @@ public:
 
     static QByteArray defaultFactoryRecord();
     static QByteArray defaultAppParamBlock();
+    // A 200-byte application block: board counts, LEDs per board, and up to six (board index
+    // from 0, LED count) pairs per axis that override single boards.
+    static QByteArray makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards, int yLedsPerBoard,
+                                        const std::vector<std::pair<int, int>> &xOverrides = {},
+                                        const std::vector<std::pair<int, int>> &yOverrides = {});
     static QByteArray defaultCpuId();
 
     // --- HID side (backend) ---

@@ -176,6 +176,18 @@ private slots:
         QCOMPARE(joined, frame);
     }
 
+    void appParamBlockLayout()
+    {
+        const QByteArray block = FrameSim::makeAppParamBlock(3, 40, 2, 30, {{2, 32}}, {{0, 20}, {1, 25}});
+        QCOMPARE(block.size(), 200);
+        QVERIFY(quint8(block[0]) != 0xFF && quint8(block[1]) != 0xFF && quint8(block[2]) != 0xFF);
+        QCOMPARE(block.mid(8, 2), hex("0302"));
+        QCOMPARE(int(block[142]), 40);
+        QCOMPARE(block.mid(150, 12), hex("0220" "0000" "0000" "0000" "0000" "0000"));
+        QCOMPARE(int(block[169]), 30);
+        QCOMPARE(block.mid(177, 12), hex("0014" "0119" "0000" "0000" "0000" "0000"));
+    }
+
     void defaultRecordsAgree()
     {
         // The board totals of the application block must be the scan geometry, and the gain
