@@ -31,12 +31,12 @@ QByteArray deviceInfoBytes(quint8 bootCode, quint8 flashSize)
     return info;
 }
 
-DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory, int parameterSize,
+FrameSim::DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory, int parameterSize,
                           quint32 user, quint32 calibration)
 {
-    DeviceProfile profile;
+    FrameSim::DeviceProfile profile;
     profile.deviceInfo = deviceInfoBytes(bootCode, flashSize);
-    profile.regions = FlashRegions{factory, parameterSize, user, calibration, 2048};
+    profile.regions = FrameSim::FlashRegions{factory, parameterSize, user, calibration, 2048};
     return profile;
 }
 
@@ -53,11 +53,11 @@ int firstNonZero(const quint8 *report, int from)
 }
 } // namespace
 
-DeviceProfile DeviceProfile::standard() { return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode25() { return makeProfile(0x99, 2, 0xF800, 2048, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode16() { return makeProfile(16, 2, 0xF400, 1024, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode85() { return makeProfile(85, 4, 0x4000, 2048, 0x5000, 0x5800); }
-DeviceProfile DeviceProfile::bootCode95() { return makeProfile(95, 4, 0x4000, 2048, 0x8000, 0x8800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::standard() { return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode25() { return makeProfile(0x99, 2, 0xF800, 2048, 0x4000, 0x4800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode16() { return makeProfile(16, 2, 0xF400, 1024, 0x4000, 0x4800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode85() { return makeProfile(85, 4, 0x4000, 2048, 0x5000, 0x5800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode95() { return makeProfile(95, 4, 0x4000, 2048, 0x8000, 0x8800); }
 
 FrameSim::FrameSim(std::shared_ptr<SimClock> clock, QByteArray path, InterfaceShape shape,
                    quint8 inputId, quint8 outputId)
@@ -541,7 +541,7 @@ void FrameSim::storeRecordImage(quint8 type)
 
 // ---------------------------------------------------------------- streaming
 
-std::vector<Contact> FrameSim::contactsAt(qint64 now) const
+std::vector<FrameSim::Contact> FrameSim::contactsAt(qint64 now) const
 {
     std::vector<Contact> contacts;
     for (const Press &press : m_presses) {
@@ -914,7 +914,7 @@ void FrameSim::queueBurst(int reports)
 
 // ---------------------------------------------------------------- accessors
 
-ReportMode FrameSim::reportMode() const
+FrameSim::ReportMode FrameSim::reportMode() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_mode;
@@ -932,7 +932,7 @@ int FrameSim::rebootCount() const
     return m_rebootCount;
 }
 
-std::vector<ReceivedReport> FrameSim::received() const
+std::vector<FrameSim::ReceivedReport> FrameSim::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
@@ -956,7 +956,7 @@ void FrameSim::clearProtocolErrors()
     m_protocolErrors.clear();
 }
 
-std::vector<BlockEvent> FrameSim::blockEvents() const
+std::vector<FrameSim::BlockEvent> FrameSim::blockEvents() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_blockEvents;
@@ -982,13 +982,13 @@ QByteArray FrameSim::userRecord() const
     return m_userRecord;
 }
 
-FlashRegions FrameSim::regions() const
+FrameSim::FlashRegions FrameSim::regions() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_regions;
 }
 
-AdGeometry FrameSim::geometry() const
+FrameSim::AdGeometry FrameSim::geometry() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_geometry;

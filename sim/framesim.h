@@ -23,83 +23,87 @@
 #include <mutex>
 #include <vector>
 
-enum class InterfaceShape {
-    Frame,       // usage page 0xFF00, 63-byte output, answers
-    SilentFrame, // shaped like a frame, never answers
-    Keyboard,    // usage page 1, 2-byte output (LEDs)
-    Vendor64,    // usage page 0xFF00 with 64-byte output reports
-};
-
-enum class ReportMode { Off, Calibration, Draw, AdStream };
-enum class RebootMode { InPlace, Reenumerate };
-
-// One-shot faults of the next streamed frame.
-enum class StreamFault {
-    BadSum,           // last byte off by one
-    CountTooLarge,    // the first piece claims 62 data bytes
-    MissingLastPiece, // the frame never ends
-    ShortBody,        // ten body bytes missing (the sum still matches)
-    MalformedHeader,  // 200 X scan rows announced (the sum still matches)
-    OversizedFrame,   // padded beyond 16 KiB (the sum still matches)
-};
-
-// Where the frame keeps its blocks. Set as literals per device profile, never derived by host code.
-struct FlashRegions
-{
-    quint32 factoryAddress = 0;
-    int parameterSize = 0; // size of either gain block
-    quint32 userAddress = 0;
-    quint32 calibrationAddress = 0;
-    int calibrationSize = 0;
-};
-
-// Device information and the flash layout that goes with it.
-struct DeviceProfile
-{
-    QByteArray deviceInfo; // 16 bytes
-    FlashRegions regions;
-
-    // Boot code 30, flash byte 4 (128 KiB): factory 0x1F800/2048, user 0x4000, calibration 0x4800/2048.
-    static DeviceProfile standard();
-    // Boot code 0x99 (25), flash byte 2: factory 0xF800/2048, user 0x4000, calibration 0x4800/2048.
-    static DeviceProfile bootCode25();
-    // Boot code 16, flash byte 2: factory 0xF400/1024, user 0x4000, calibration 0x4800/2048.
-    static DeviceProfile bootCode16();
-    // Boot code 85, flash byte 4: factory 0x4000/2048, user 0x5000, calibration 0x5800/2048.
-    static DeviceProfile bootCode85();
-    // Boot code 95, flash byte 4: factory 0x4000/2048, user 0x8000, calibration 0x8800/2048.
-    static DeviceProfile bootCode95();
-};
-
-struct ShipInfo
-{
-    quint32 shipTime = 1700000000u; // 2023-11-14 22:13:20 UTC
-    QByteArray serial = "SN20231114001";
-    QByteArray model = "TF-86-R40";
-    QByteArray customModel;
-    bool noTexts = false; // byte 16 = 0xFF
-};
-
-struct ReceivedReport
-{
-    qint64 timeMicroseconds = 0; // simulator clock
-    QByteArray bytes;
-};
-
-struct BlockEvent
-{
-    enum Kind { Committed, Rejected };
-    Kind kind = Rejected;
-    quint8 type = 0;
-    quint32 address = 0; // region base, or the offending chunk's address
-    QString reason;      // empty when committed
-    qint64 timeMicroseconds = 0;
-    QByteArray image; // the region as gathered (whole when committed)
-};
-
 class FrameSim
 {
 public:
+    using AdGeometry = FrameEncoder::AdGeometry;
+    using TouchReport = FrameEncoder::TouchReport;
+    using Contact = SignalModel::Contact;
+
+    enum class InterfaceShape {
+        Frame,       // usage page 0xFF00, 63-byte output, answers
+        SilentFrame, // shaped like a frame, never answers
+        Keyboard,    // usage page 1, 2-byte output (LEDs)
+        Vendor64,    // usage page 0xFF00 with 64-byte output reports
+    };
+
+    enum class ReportMode { Off, Calibration, Draw, AdStream };
+    enum class RebootMode { InPlace, Reenumerate };
+
+    // One-shot faults of the next streamed frame.
+    enum class StreamFault {
+        BadSum,           // last byte off by one
+        CountTooLarge,    // the first piece claims 62 data bytes
+        MissingLastPiece, // the frame never ends
+        ShortBody,        // ten body bytes missing (the sum still matches)
+        MalformedHeader,  // 200 X scan rows announced (the sum still matches)
+        OversizedFrame,   // padded beyond 16 KiB (the sum still matches)
+    };
+
+    // Where the frame keeps its blocks. Set as literals per device profile, never derived by host code.
+    struct FlashRegions
+    {
+        quint32 factoryAddress = 0;
+        int parameterSize = 0; // size of either gain block
+        quint32 userAddress = 0;
+        quint32 calibrationAddress = 0;
+        int calibrationSize = 0;
+    };
+
+    // Device information and the flash layout that goes with it.
+    struct DeviceProfile
+    {
+        QByteArray deviceInfo; // 16 bytes
+        FlashRegions regions;
+
+        // Boot code 30, flash byte 4 (128 KiB): factory 0x1F800/2048, user 0x4000, calibration 0x4800/2048.
+        static DeviceProfile standard();
+        // Boot code 0x99 (25), flash byte 2: factory 0xF800/2048, user 0x4000, calibration 0x4800/2048.
+        static DeviceProfile bootCode25();
+        // Boot code 16, flash byte 2: factory 0xF400/1024, user 0x4000, calibration 0x4800/2048.
+        static DeviceProfile bootCode16();
+        // Boot code 85, flash byte 4: factory 0x4000/2048, user 0x5000, calibration 0x5800/2048.
+        static DeviceProfile bootCode85();
+        // Boot code 95, flash byte 4: factory 0x4000/2048, user 0x8000, calibration 0x8800/2048.
+        static DeviceProfile bootCode95();
+    };
+
+    struct ShipInfo
+    {
+        quint32 shipTime = 1700000000u; // 2023-11-14 22:13:20 UTC
+        QByteArray serial = "SN20231114001";
+        QByteArray model = "TF-86-R40";
+        QByteArray customModel;
+        bool noTexts = false; // byte 16 = 0xFF
+    };
+
+    struct ReceivedReport
+    {
+        qint64 timeMicroseconds = 0; // simulator clock
+        QByteArray bytes;
+    };
+
+    struct BlockEvent
+    {
+        enum Kind { Committed, Rejected };
+        Kind kind = Rejected;
+        quint8 type = 0;
+        quint32 address = 0; // region base, or the offending chunk's address
+        QString reason;      // empty when committed
+        qint64 timeMicroseconds = 0;
+        QByteArray image; // the region as gathered (whole when committed)
+    };
+
     static constexpr int defaultInputId = 0x02;
     static constexpr int defaultOutputId = 0x03;
     static constexpr int defaultFrameRate = 50;

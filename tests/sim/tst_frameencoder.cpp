@@ -50,10 +50,10 @@ private slots:
         QTest::addColumn<QByteArray>("report");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("device information, standard profile")
-            << FrameEncoder::bootReply(0x02, 0x10, DeviceProfile::standard().deviceInfo)
+            << FrameEncoder::bootReply(0x02, 0x10, FrameSim::DeviceProfile::standard().deviceInfo)
             << padded(hex("021000" "1e00000000000000" "1c02" "d204" "01" "04" "01" "00"));
         QTest::newRow("device information, boot code 0x99")
-            << FrameEncoder::bootReply(0x02, 0x10, DeviceProfile::bootCode25().deviceInfo)
+            << FrameEncoder::bootReply(0x02, 0x10, FrameSim::DeviceProfile::bootCode25().deviceInfo)
             << padded(hex("021000" "9900000000000000" "1c02" "d204" "01" "02" "01" "00"));
         QTest::newRow("cpu id")
             << FrameEncoder::bootReply(0x02, 0x16, FrameSim::defaultCpuId())
@@ -123,7 +123,7 @@ private slots:
     {
         QFETCH(quint8, type);
         QFETCH(QByteArray, expected);
-        AdGeometry geometry;
+        FrameEncoder::AdGeometry geometry;
         geometry.xLedCount = 3;
         geometry.yLedCount = 2;
         geometry.xOffsets = {0, -1};
@@ -134,12 +134,12 @@ private slots:
 
     void touchFrame()
     {
-        AdGeometry geometry;
+        FrameEncoder::AdGeometry geometry;
         geometry.xLedCount = 160;
         geometry.yLedCount = 90;
         geometry.xOffsets = {0};
         geometry.yOffsets = {0};
-        const QByteArray body = FrameEncoder::touchBody({TouchReport{16384, 8192, 100, 100, 1, 9}});
+        const QByteArray body = FrameEncoder::touchBody({FrameEncoder::TouchReport{16384, 8192, 100, 100, 1, 9}});
         const QByteArray frame = FrameEncoder::adFrame(0x03, 0, geometry, body);
         QCOMPARE(frame.toHex(' '),
                  QByteArray("03 00 00 00 00 01 01 a0 00 5a 00 00 00 00 00 01 00 40 00 20 64 00 64 00 01 09 32"));
@@ -193,7 +193,7 @@ private slots:
         // The board totals of the application block must be the scan geometry, and the gain
         // record's continuation type byte must not fall into a reply family.
         const QByteArray block = FrameSim::defaultAppParamBlock();
-        const AdGeometry geometry;
+        const FrameEncoder::AdGeometry geometry;
         QVERIFY(block.size() >= 198);
         QCOMPARE(quint8(block[8]) * quint8(block[142]), int(geometry.xLedCount));
         QCOMPARE(quint8(block[9]) * quint8(block[169]), int(geometry.yLedCount));

@@ -163,8 +163,8 @@ std::vector<QByteArray> chunks(quint8 type, quint32 address, const QByteArray &i
 } // namespace
 
 Q_DECLARE_METATYPE(ChunkPlan)
-Q_DECLARE_METATYPE(StreamFault)
-Q_DECLARE_METATYPE(InterfaceShape)
+Q_DECLARE_METATYPE(FrameSim::StreamFault)
+Q_DECLARE_METATYPE(FrameSim::InterfaceShape)
 Q_DECLARE_METATYPE(HidIoStatus)
 
 class tst_framesim : public QObject
@@ -173,18 +173,18 @@ class tst_framesim : public QObject
 private slots:
     void interfaceShapes_data()
     {
-        QTest::addColumn<InterfaceShape>("shape");
+        QTest::addColumn<FrameSim::InterfaceShape>("shape");
         QTest::addColumn<int>("usagePage");
         QTest::addColumn<int>("outputLength");
         QTest::addColumn<bool>("answers");
-        QTest::newRow("frame") << InterfaceShape::Frame << 0xFF00 << 63 << true;
-        QTest::newRow("silent frame") << InterfaceShape::SilentFrame << 0xFF00 << 63 << false;
-        QTest::newRow("keyboard") << InterfaceShape::Keyboard << 0x0001 << 2 << false;
-        QTest::newRow("vendor, 64-byte output") << InterfaceShape::Vendor64 << 0xFF00 << 64 << false;
+        QTest::newRow("frame") << FrameSim::InterfaceShape::Frame << 0xFF00 << 63 << true;
+        QTest::newRow("silent frame") << FrameSim::InterfaceShape::SilentFrame << 0xFF00 << 63 << false;
+        QTest::newRow("keyboard") << FrameSim::InterfaceShape::Keyboard << 0x0001 << 2 << false;
+        QTest::newRow("vendor, 64-byte output") << FrameSim::InterfaceShape::Vendor64 << 0xFF00 << 64 << false;
     }
     void interfaceShapes()
     {
-        QFETCH(InterfaceShape, shape);
+        QFETCH(FrameSim::InterfaceShape, shape);
         QFETCH(int, usagePage);
         QFETCH(int, outputLength);
         QFETCH(bool, answers);
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(int(infos.size()), 1);
         QCOMPARE(int(infos[0].usagePage), usagePage);
         QCOMPARE(infos[0].outputReportLength, outputLength);
-        if (shape != InterfaceShape::Keyboard) {
+        if (shape != FrameSim::InterfaceShape::Keyboard) {
             QCOMPARE(int(infos[0].inputReportId), 0x02);
             QCOMPARE(int(infos[0].outputReportId), 0x03);
             QCOMPARE(infos[0].inputReportLength, 64);
@@ -209,7 +209,7 @@ private slots:
     void enumerationKeepsOrderAndPaths()
     {
         SimulatedHidBackend backend;
-        backend.addInterface(InterfaceShape::Keyboard);
+        backend.addInterface(FrameSim::InterfaceShape::Keyboard);
         backend.addFrame();
         backend.addFrame(0x05, 0x06);
         const std::vector<HidInterfaceInfo> infos = backend.enumerate();
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(host.send(report), status);
         QCOMPARE(int(host.drain().size()), answers);
         QCOMPARE(frame->protocolErrors().size(), 1);
-        QCOMPARE(frame->reportMode(), ReportMode::Off);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::Off);
     }
 
     void blockWrites_data()
@@ -339,7 +339,7 @@ private slots:
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
         Host host(backend, "sim:frame0");
-        const FlashRegions regions = frame->regions();
+        const FrameSim::FlashRegions regions = frame->regions();
         const quint32 base = type == 5 ? regions.factoryAddress
                                        : (type == 6 ? regions.userAddress : regions.calibrationAddress);
         const QByteArray image = imageKind == 2 ? QByteArray(2048, char(0xFF)) : blockImage(2048, imageKind == 0);
@@ -353,12 +353,12 @@ private slots:
         QVERIFY(host.drain().empty());
         QCOMPARE(frame->rebootCount(), 2);
 
-        const std::vector<BlockEvent> events = frame->blockEvents();
+        const std::vector<FrameSim::BlockEvent> events = frame->blockEvents();
         QVERIFY(!events.empty());
         if (committed) {
             QCOMPARE(int(reports.size()), 40); // 19 x 52 + 36, twice
             QCOMPARE(int(events.size()), 1);
-            QCOMPARE(events[0].kind, BlockEvent::Committed);
+            QCOMPARE(events[0].kind, FrameSim::BlockEvent::Committed);
             QCOMPARE(int(events[0].type), type);
             QCOMPARE(events[0].address, base);
             QCOMPARE(frame->flash(base, 2048), image);
@@ -368,8 +368,8 @@ private slots:
             if (type == 5)
                 QCOMPARE(frame->factoryRecord(), image.left(107));
         } else {
-            for (const BlockEvent &event : events) {
-                QCOMPARE(event.kind, BlockEvent::Rejected);
+            for (const FrameSim::BlockEvent &event : events) {
+                QCOMPARE(event.kind, FrameSim::BlockEvent::Rejected);
                 QVERIFY(!event.reason.isEmpty());
             }
             QCOMPARE(frame->flash(base, 2048), before);
@@ -382,7 +382,7 @@ private slots:
     {
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
-        frame->setProfile(DeviceProfile::bootCode16());
+        frame->setProfile(FrameSim::DeviceProfile::bootCode16());
         Host host(backend, "sim:frame0");
         const QByteArray image = blockImage(1024, true);
         const std::vector<QByteArray> reports = chunks(5, 0xF400, image, ChunkPlan::Aligned);
@@ -405,10 +405,10 @@ private slots:
             host.send(report);
         for (const QByteArray &report : chunks(7, 0x4800, image, ChunkPlan::Aligned))
             host.send(report);
-        const std::vector<BlockEvent> events = frame->blockEvents();
+        const std::vector<FrameSim::BlockEvent> events = frame->blockEvents();
         QCOMPARE(int(events.size()), 2);
-        QCOMPARE(events[0].kind, BlockEvent::Rejected);
-        QCOMPARE(events[1].kind, BlockEvent::Committed);
+        QCOMPARE(events[0].kind, FrameSim::BlockEvent::Rejected);
+        QCOMPARE(events[1].kind, FrameSim::BlockEvent::Committed);
         QCOMPARE(frame->flash(0x4800, 2048), image);
     }
 
@@ -419,11 +419,11 @@ private slots:
         Host host(backend, "sim:frame0");
         host.send(command(0x21, modeAd));
         backend.advance(40);
-        QCOMPARE(frame->reportMode(), ReportMode::AdStream);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::AdStream);
         for (int index = 0; index < 4; ++index)
             QCOMPARE(host.send(command(0x11)), HidIoStatus::Ok);
         QCOMPARE(frame->rebootCount(), 4);
-        QCOMPARE(frame->reportMode(), ReportMode::Off);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::Off);
         QVERIFY(host.drain().empty());
         backend.advance(100);
         QVERIFY(host.drain().empty());
@@ -445,7 +445,7 @@ private slots:
         std::vector<int> codes;
         backend.setPresenceCallback([&codes](int code) { codes.push_back(code); });
         auto frame = backend.addFrame();
-        frame->setRebootMode(RebootMode::Reenumerate, 800, returnPath);
+        frame->setRebootMode(FrameSim::RebootMode::Reenumerate, 800, returnPath);
         Host host(backend, "sim:frame0");
         QCOMPARE(host.send(command(0x11)), HidIoStatus::Ok);
         QCOMPARE(codes, std::vector<int>{DeviceRemoved});
@@ -544,7 +544,7 @@ private slots:
         QCOMPARE(frame->queuedReports(), 0);
         backend.advance(100);
         QVERIFY(host.drain().empty());
-        QCOMPARE(frame->reportMode(), ReportMode::Off);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::Off);
     }
 
     void muteSignalSendsNothing()
@@ -608,8 +608,8 @@ private slots:
         frame->setTouchFrameType(0x03);
         frame->setTouchSource([](qint64 nowMs) {
             if (nowMs < 30)
-                return std::vector<TouchReport>{TouchReport{quint16(nowMs * 100), 500, 80, 80, 7, 9}};
-            return std::vector<TouchReport>();
+                return std::vector<FrameEncoder::TouchReport>{FrameEncoder::TouchReport{quint16(nowMs * 100), 500, 80, 80, 7, 9}};
+            return std::vector<FrameEncoder::TouchReport>();
         });
         Host host(backend, "sim:frame0");
         host.send(command(0x21, modeCalibration));
@@ -626,17 +626,17 @@ private slots:
 
     void streamFaults_data()
     {
-        QTest::addColumn<StreamFault>("fault");
-        QTest::newRow("bad sum") << StreamFault::BadSum;
-        QTest::newRow("count too large") << StreamFault::CountTooLarge;
-        QTest::newRow("missing last piece") << StreamFault::MissingLastPiece;
-        QTest::newRow("short body") << StreamFault::ShortBody;
-        QTest::newRow("malformed header") << StreamFault::MalformedHeader;
-        QTest::newRow("oversized frame") << StreamFault::OversizedFrame;
+        QTest::addColumn<FrameSim::StreamFault>("fault");
+        QTest::newRow("bad sum") << FrameSim::StreamFault::BadSum;
+        QTest::newRow("count too large") << FrameSim::StreamFault::CountTooLarge;
+        QTest::newRow("missing last piece") << FrameSim::StreamFault::MissingLastPiece;
+        QTest::newRow("short body") << FrameSim::StreamFault::ShortBody;
+        QTest::newRow("malformed header") << FrameSim::StreamFault::MalformedHeader;
+        QTest::newRow("oversized frame") << FrameSim::StreamFault::OversizedFrame;
     }
     void streamFaults()
     {
-        QFETCH(StreamFault, fault);
+        QFETCH(FrameSim::StreamFault, fault);
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
         Host host(backend, "sim:frame0");
@@ -644,7 +644,7 @@ private slots:
         host.send(command(0x21, modeAd));
         backend.advance(40); // references and the first sample frame, then a clean one
         const std::vector<QByteArray> reports = host.drain();
-        if (fault == StreamFault::CountTooLarge) {
+        if (fault == FrameSim::StreamFault::CountTooLarge) {
             // The faulty frame is the third; its first piece claims more than a report holds.
             const Joined clean = join(std::vector<QByteArray>(reports.begin(), reports.begin() + 22));
             QVERIFY(clean.wellFormed);
@@ -653,7 +653,7 @@ private slots:
             return;
         }
         const Joined joined = join(reports);
-        if (fault == StreamFault::MissingLastPiece) {
+        if (fault == FrameSim::StreamFault::MissingLastPiece) {
             QVERIFY(!joined.wellFormed);
             QCOMPARE(int(joined.frames.size()), 3);
             return;
@@ -662,20 +662,20 @@ private slots:
         QCOMPARE(int(joined.frames.size()), 4);
         const QByteArray &faulty = joined.frames[2];
         QCOMPARE(quint8(faulty[0]), quint8(0x10));
-        QCOMPARE(sumHolds(faulty), fault != StreamFault::BadSum);
+        QCOMPARE(sumHolds(faulty), fault != FrameSim::StreamFault::BadSum);
         QVERIFY(sumHolds(joined.frames[3]));
         QCOMPARE(joined.frames[3].size(), 612);
         switch (fault) {
-        case StreamFault::BadSum:
+        case FrameSim::StreamFault::BadSum:
             QCOMPARE(faulty.size(), 612);
             break;
-        case StreamFault::ShortBody:
+        case FrameSim::StreamFault::ShortBody:
             QCOMPARE(faulty.size(), 602);
             break;
-        case StreamFault::MalformedHeader:
+        case FrameSim::StreamFault::MalformedHeader:
             QCOMPARE(int(quint8(faulty[5])), 200);
             break;
-        case StreamFault::OversizedFrame:
+        case FrameSim::StreamFault::OversizedFrame:
             QVERIFY(faulty.size() > 16384);
             break;
         default:
@@ -765,7 +765,7 @@ private slots:
         frame->plugIn();
         QCOMPARE(int(backend.enumerate().size()), 1);
         QCOMPARE(codes, (std::vector<int>{DeviceRemoved, DeviceArrived}));
-        QCOMPARE(frame->reportMode(), ReportMode::Off);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::Off);
     }
 
     void receivedReportsKeepTheirTimes()
@@ -776,7 +776,7 @@ private slots:
         host.send(command(0x10));
         backend.advance(30);
         host.send(command(0x21, modeOff));
-        const std::vector<ReceivedReport> received = frame->received();
+        const std::vector<FrameSim::ReceivedReport> received = frame->received();
         QCOMPARE(int(received.size()), 2);
         QCOMPARE(received[0].timeMicroseconds, 0);
         QCOMPARE(received[1].timeMicroseconds, 30000);

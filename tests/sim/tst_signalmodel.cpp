@@ -8,7 +8,7 @@ namespace {
 // Default geometry: X rows 0..2 (offsets 0, -6, +6) of 120 LEDs, Y rows 3..5 (0, -4, +4) of 72.
 int sampleAt(const QByteArray &rows, int row, int led)
 {
-    const AdGeometry geometry;
+    const FrameEncoder::AdGeometry geometry;
     const int start = row < 3 ? row * geometry.xLedCount : 3 * geometry.xLedCount + (row - 3) * geometry.yLedCount;
     return quint8(rows[start + led]);
 }
@@ -56,7 +56,7 @@ private slots:
         QFETCH(int, led);
         QFETCH(int, level);
         SignalModel model;
-        model.configure(AdGeometry(), SignalSettings{scenario, axis, 10, 0});
+        model.configure(FrameEncoder::AdGeometry(), SignalSettings{scenario, axis, 10, 0});
         QCOMPARE(model.cleanRows().size(), 576);
         QCOMPARE(sampleAt(model.cleanRows(), row, led), level);
     }
@@ -64,7 +64,7 @@ private slots:
     void noiseStaysNearTheLevelAndOffTheDarkEnds()
     {
         SignalModel model;
-        model.configure(AdGeometry(), SignalSettings{SignalScenario::Healthy, 0, 10, 4});
+        model.configure(FrameEncoder::AdGeometry(), SignalSettings{SignalScenario::Healthy, 0, 10, 4});
         const QByteArray clean = model.cleanRows();
         bool varied = false;
         for (int frame = 0; frame < 20; ++frame) {
@@ -85,9 +85,9 @@ private slots:
     void touchesCastShadows()
     {
         SignalModel model;
-        model.configure(AdGeometry(), SignalSettings{SignalScenario::Healthy, 0, 10, 0});
+        model.configure(FrameEncoder::AdGeometry(), SignalSettings{SignalScenario::Healthy, 0, 10, 0});
         // Centre of the frame, 1/30 of its width across: LEDs 58..62 of the X straight scan.
-        const QByteArray rows = model.sampleRows({Contact{16384, 16384, 1092, 1092}});
+        const QByteArray rows = model.sampleRows({SignalModel::Contact{16384, 16384, 1092, 1092}});
         QCOMPARE(sampleAt(rows, 0, 60), int(SignalModel::shadowLevel));
         QCOMPARE(sampleAt(rows, 0, 50), 200);
         QCOMPARE(sampleAt(rows, 3, 36), int(SignalModel::shadowLevel));
@@ -109,7 +109,7 @@ private slots:
         QFETCH(int, flags);
         QFETCH(QByteArray, rowNumbers);
         SignalModel model;
-        model.configure(AdGeometry(), SignalSettings{});
+        model.configure(FrameEncoder::AdGeometry(), SignalSettings{});
         const QByteArray body = model.partialBody(model.cleanRows(), quint8(flags));
         QCOMPARE(body.left(11).toHex(' '),
                  (QByteArray(1, char(flags)) + QByteArray::fromHex("0000 7700 0000 4700 03 03")).toHex(' '));
