@@ -107,8 +107,10 @@ QByteArray FrameSim::defaultFactoryRecord()
         record[board + 19] = char(0x01); // gain 2
         record[board + 34] = char(0x05); // transmit power
     }
-    qToLittleEndian<quint32>((1u << 15) | (1u << 23),
-                             reinterpret_cast<uchar *>(record.data()) + 51);
+    // Switch word at 51..54: automatic gain (bit 15) and per-axis gain (bit 23).
+    uchar flags[4];
+    qToLittleEndian<quint32>((1u << 15) | (1u << 23), flags);
+    record.replace(51, 4, reinterpret_cast<const char *>(flags), 4);
     return record;
 }
 
