@@ -993,6 +993,25 @@ std::vector<FrameSim::ReceivedReport> FrameSim::received() const
     return m_received;
 }
 
+int FrameSim::receivedCount(quint8 command) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(std::count_if(
+        m_received.begin(), m_received.end(), [command](const ReceivedReport &report) {
+            return report.bytes.size() > 1 && quint8(report.bytes[1]) == command;
+        }));
+}
+
+QByteArray FrameSim::lastModeBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto report = m_received.rbegin(); report != m_received.rend(); ++report) {
+        if (report->bytes.size() >= 4 && quint8(report->bytes[1]) == FrameBytes::commandSetMode)
+            return report->bytes.mid(2, 2);
+    }
+    return QByteArray();
+}
+
 void FrameSim::clearReceived()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -187,6 +187,10 @@ public:
     bool oldAdMode() const; // the last AD mode request used the old bytes
     int rebootCount() const;
     std::vector<ReceivedReport> received() const;
+    // Received reports whose command byte is `command` (0x11 for reboots, ...).
+    int receivedCount(quint8 command) const;
+    // The mode bytes of the last report-mode command (00 00, 03 AA, ...), empty before any.
+    QByteArray lastModeBytes() const;
     void clearReceived();
     QStringList protocolErrors() const;
     void clearProtocolErrors();

@@ -815,6 +815,13 @@ private slots:
         QCOMPARE(received[0].timeMicroseconds, 0);
         QCOMPARE(received[1].timeMicroseconds, 30000);
         QCOMPARE(received[1].bytes, command(0x21, modeOff));
+        QCOMPARE(frame->lastModeBytes(), hex("0000"));
+        host.send(command(0x11));
+        host.send(command(0x21, modeCalibration));
+        host.send(command(0x11));
+        QCOMPARE(frame->receivedCount(0x11), 2);
+        QCOMPARE(frame->receivedCount(0x10), 1);
+        QCOMPARE(frame->lastModeBytes(), hex("03aa"));
     }
 
     void readerWakesWhenTimeMoves()
