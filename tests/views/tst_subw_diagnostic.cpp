@@ -365,6 +365,17 @@ private slots:
         QVERIFY(bench.button("pushButton_report")->isEnabled());
     }
 
+    void deviceTextsShownAsTheyStand()
+    {
+        Bench bench;
+        ShipInfo ship;
+        ship.model = "<b>TF-86</b>";
+        bench.frame->setShipInfo(ship);
+        bench.rig.readIdentity();
+        bench.showAndRun();
+        QVERIFY(bench.text().split('\n').contains(QStringLiteral("型号： <b>TF-86</b>")));
+    }
+
     void noFrameSendsNothing()
     {
         Bench bench;
