@@ -429,6 +429,27 @@ private slots:
         QCOMPARE(bench.text(), QStringLiteral("请清空触摸框内遮挡物\n5秒钟后开始诊断...\n3"));
     }
 
+    void hideDuringCheckEndsStream()
+    {
+        Bench bench;
+        bench.window.show();
+        bench.countdown();
+        bench.rig.run(checkTickMs);
+        bench.window.checkTick();
+        QCOMPARE(bench.frame->reportMode(), ReportMode::AdStream);
+
+        bench.window.hide();
+        QVERIFY(!bench.window.checkRunning());
+        QVERIFY(!bench.window.diagnosticTarget());
+        QCOMPARE(bench.window.checkTickCount, 0);
+        QVERIFY(bench.text().isEmpty());
+        QVERIFY(!bench.button("pushButton_diag")->isEnabled());
+        QVERIFY(!bench.button("pushButton_report")->isEnabled());
+        bench.rig.run(20);
+        QCOMPARE(bench.frame->reportMode(), ReportMode::Off);
+        QVERIFY(bench.window.verdictText.isEmpty()); // no report was written
+    }
+
     void resizeAfterRunRedrawsPicture()
     {
         Bench bench;
