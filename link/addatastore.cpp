@@ -102,6 +102,12 @@ const quint8 *AdDataStore::row(AdRowTable table, int r) const
     return mutableRow(table, r);
 }
 
+const ShadowList &AdDataStore::shadows(int r) const
+{
+    static const ShadowList none;
+    return r >= 0 && r < scanCount() ? shadowLists[r] : none;
+}
+
 int AdDataStore::rowLength(int r) const
 {
     const int scans = scanCount();

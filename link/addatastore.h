@@ -89,7 +89,8 @@ public:
     const quint8 *minRow(int r) const { return row(AdRowTable::Min, r); }
     const quint8 *maxRow(int r) const { return row(AdRowTable::Max, r); }
     const quint8 *levelRow(int r) const { return row(AdRowTable::Level, r); }
-    const ShadowList &shadows(int r) const { return shadowLists[r >= 0 && r < AD_ROW_TABLE_SIZE ? r : 0]; }
+    // Shadow segments of scan row r; an empty list for any other row.
+    const ShadowList &shadows(int r) const;
 
 private:
     void layoutRows();
