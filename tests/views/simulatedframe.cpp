@@ -17,16 +17,21 @@ HidBackend *SimulatedFrame::backend()
     return &parts->backend;
 }
 
+void SimulatedFrame::advance(int milliseconds)
+{
+    parts->backend.advance(milliseconds);
+}
+
 QString SimulatedFrame::reportMode() const
 {
     switch (parts->frame->reportMode()) {
-    case ReportMode::Off:
+    case FrameSim::ReportMode::Off:
         return QStringLiteral("off");
-    case ReportMode::Calibration:
+    case FrameSim::ReportMode::Calibration:
         return QStringLiteral("calibration");
-    case ReportMode::Draw:
+    case FrameSim::ReportMode::Draw:
         return QStringLiteral("draw");
-    case ReportMode::AdStream:
+    case FrameSim::ReportMode::AdStream:
         return QStringLiteral("ad");
     }
     return QString();
@@ -34,7 +39,7 @@ QString SimulatedFrame::reportMode() const
 
 QByteArray SimulatedFrame::takeCommands()
 {
-    const std::vector<ReceivedReport> received = parts->frame->received();
+    const std::vector<FrameSim::ReceivedReport> received = parts->frame->received();
     QByteArray commands;
     for (size_t i = size_t(seenReports); i < received.size(); ++i)
         commands.append(received[i].bytes.size() > 1 ? received[i].bytes.at(1) : '\0');

@@ -1,6 +1,5 @@
 #pragma once
-// One simulated frame behind the HID seam, for tests that also include the link's headers: the
-// simulator's own names stay inside simulatedframe.cpp.
+// One simulated frame behind the HID seam, with a manual clock, seen from a test of a window.
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +16,8 @@ public:
     ~SimulatedFrame();
 
     HidBackend *backend();
+    // Moves the frame's clock; a streaming frame queues the reports that fall due.
+    void advance(int milliseconds);
     // The report mode the frame is in after the commands it has received: "off",
     // "calibration", "draw" or "ad".
     QString reportMode() const;

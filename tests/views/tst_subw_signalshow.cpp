@@ -10,6 +10,7 @@
 #include "views/signalviewpeers.h"
 #include "views/subw_signalshow.h"
 
+#include "signalstreamintake.h"
 #include "simulatedframe.h"
 #include "support/recordinglinkhooks.h"
 
@@ -76,7 +77,8 @@ struct Fixture
     AdDataLogger logger{logFolder.path()};
     ViewFrameHooks frameHooks;
     FrameProcessor processor{adDataStore, &logger, &frameHooks};
-    AdGeometry geometry; // the simulator's default: 3 x 120 and 3 x 72 lamps
+    SignalStreamIntake intake{processor};
+    FrameEncoder::AdGeometry geometry; // the simulator's default: 3 x 120 and 3 x 72 lamps
     SignalModel model;
     quint16 counter = 0;
     std::unique_ptr<subw_signalShow> view;
@@ -105,6 +107,23 @@ struct Fixture
     {
         for (int i = 0; i < 6; ++i)
             link.runPass();
+    }
+
+    // Moves the frame's clock in 10 ms steps; each step writes what is queued, reads what the
+    // frame sent and joins it into frames for the store, as the main window's receive poll does.
+    void stream(int milliseconds)
+    {
+        for (int elapsed = 0; elapsed < milliseconds; elapsed += 10) {
+            frame.advance(10);
+            while (link.runPass().received) {
+            }
+            HidDevice *device = link.currentDevice;
+            if (!device)
+                continue;
+            const int written = link.receivedWriteIndex();
+            link.releaseReceived(intake.drain(device->rxRing[0].data(), device->inputReportId,
+                                              device->rxRead, written));
+        }
     }
 
     // One sample frame through the link's frame handling into the store (and the AD log).
@@ -153,7 +172,7 @@ QVector<double> plotKeys(NCustomPlot *plot)
 }
 
 // Rows of the default geometry at one level, row 0 with dark runs of 5 lamps.
-QByteArray rowsWithShadows(const AdGeometry &geometry, int shadows)
+QByteArray rowsWithShadows(const FrameEncoder::AdGeometry &geometry, int shadows)
 {
     QByteArray rows(geometry.mainRowBytes(), char(200));
     for (int s = 0; s < shadows; ++s)
@@ -249,9 +268,14 @@ void tst_subw_signalShow::plotsShowTheStore()
     QFETCH(int, row);
     QFETCH(int, lamps);
     QFETCH(int, offset);
-    QCOMPARE(f->feedSimulated(), AdFrameStatus::Accepted);
+    // Dark rows first, so only the streamed frames can bring the level seen below.
+    QCOMPARE(f->feed(QByteArray(f->geometry.mainRowBytes(), char(7))), AdFrameStatus::Accepted);
     f->showReady();
     QCOMPARE(f->frame.reportMode(), QStringLiteral("ad"));
+    f->stream(200);
+    QCOMPARE(adDataStore.xLedCount(), 120);
+    QCOMPARE(adDataStore.yLedCount(), 72);
+    f->view->renderTick();
 
     NCustomPlot *widget = f->view->plot(plot);
     const QVector<double> keys = plotKeys(widget);
@@ -263,10 +287,13 @@ void tst_subw_signalShow::plotsShowTheStore()
     QVERIFY(samples);
     for (int k = 0; k < lamps; ++k) {
         const bool noLight = (offset >= 0 && offset + k >= lamps) || (offset < 0 && offset + k < 0);
-        if (noLight)
+        if (noLight) {
             QVERIFY2(std::isnan(values.at(k)), qPrintable(QString::number(k)));
-        else
+        } else {
             QCOMPARE(values.at(k), double(samples[k]));
+            // A healthy simulated frame: every lamp near its level.
+            QVERIFY2(qAbs(values.at(k) - SignalModel::healthyLevel) <= 10, qPrintable(QString::number(k)));
+        }
     }
     QCOMPARE(widget->graph(0)->pen().color(), QColor(Qt::darkBlue));
     QCOMPARE(widget->xAxis->range(), QCPRange(1, lamps));
@@ -491,8 +518,7 @@ void tst_subw_signalShow::recordingSwitchFollowsLogger()
     QVERIFY(label->isHidden());
     f->child<QCheckBox>("checkBox_logOn")->setChecked(true);
     QCOMPARE(f->view->logOn, quint8(1));
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(f->feedSimulated(), AdFrameStatus::Accepted);
+    f->stream(100);
     QVERIFY(f->logger.hasFile());
     const QString fileName = f->logger.fileName();
     QCOMPARE(label->text(), QStringLiteral("writing:") + fileName);
@@ -501,13 +527,18 @@ void tst_subw_signalShow::recordingSwitchFollowsLogger()
     f->child<QCheckBox>("checkBox_logOn")->setChecked(false);
     QCOMPARE(f->view->logOn, quint8(0));
     QVERIFY(label->isHidden());
-    f->feedSimulated();
+    f->stream(100);
     QVERIFY(!f->logger.hasFile());
     const QStringList files = QDir(f->logFolder.path()).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
     QFile log(QDir(f->logFolder.path()).filePath(files.first()));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readLine().startsWith("AD Log Data Version 2.0"));
+    // Three reference records and at least the frames of 100 ms at 50 a second.
+    int headerLines = 0;
+    while (!log.atEnd())
+        headerLines += log.readLine().startsWith("16 ");
+    QVERIFY2(headerLines >= 1 + 4, qPrintable(QString::number(headerLines)));
 }
 
 void tst_subw_signalShow::closeGesture()
