@@ -34,7 +34,10 @@ public:
     std::vector<HidInterfaceInfo> enumerate() override { return {}; }
     HidHandle open(const QByteArray &, QString *) override { return invalidHidHandle; }
     void close(HidHandle) override {}
-    HidIoResult write(HidHandle, const quint8 *, int, int) override { return {HidIoStatus::Error, 0}; }
+    HidIoResult write(HidHandle, const quint8 *, int, int) override
+    {
+        return {HidIoStatus::Error, 0};
+    }
     HidIoResult read(HidHandle, quint8 *, int, int) override { return {HidIoStatus::Timeout, 0}; }
 };
 
@@ -153,8 +156,10 @@ struct ViewBench
             const int row = plotRow(SignalPlot(i), store.xScanCount(), store.yScanCount());
             const bool xRow = row < store.xScanCount();
             const int count = xRow ? store.xLedCount() : store.yLedCount();
-            const int offset = xRow ? store.xScanOffset(row) : store.yScanOffset(row - store.xScanCount());
-            const PlotPoints points = rowPoints(store.signalRow(row), count, offset, LampWindow{0, count});
+            const int offset =
+                xRow ? store.xScanOffset(row) : store.yScanOffset(row - store.xScanCount());
+            const PlotPoints points =
+                rowPoints(store.signalRow(row), count, offset, LampWindow{0, count});
             plot->clearPlottables();
             if (plotMode == 0) {
                 auto *bars = new QCPBars(plot->xAxis, plot->yAxis);
@@ -249,11 +254,13 @@ void printSummary()
         for (int plotMode = 0; plotMode < 2; ++plotMode) {
             const double bare = msPerTick[caseName(geometry, plotMode, "bare library")];
             const double onOurAxes = msPerTick[caseName(geometry, plotMode, "library, our axes")];
-            for (const char *what : {"view, marks off", "view, marks on", "library, our axes", "bare library"}) {
+            for (const char *what :
+                 {"view, marks off", "view, marks on", "library, our axes", "bare library"}) {
                 const std::string name = caseName(geometry, plotMode, what);
                 const double ms = msPerTick[name];
-                std::printf("  %-44s %9.2f %7.1f%% %14.2f %16.2f\n", name.c_str(), ms, 100 * ms / tickPeriodMs,
-                            bare > 0 ? ms / bare : 0.0, onOurAxes > 0 ? ms / onOurAxes : 0.0);
+                std::printf("  %-44s %9.2f %7.1f%% %14.2f %16.2f\n", name.c_str(), ms,
+                            100 * ms / tickPeriodMs, bare > 0 ? ms / bare : 0.0,
+                            onOurAxes > 0 ? ms / onOurAxes : 0.0);
             }
         }
     }

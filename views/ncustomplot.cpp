@@ -104,8 +104,7 @@ void NSignalBars::draw(QCPPainter *painter)
         mSelectionDecorator->drawDecoration(painter, selection());
 }
 
-NCustomPlot::NCustomPlot(QWidget *parent)
-    : QCustomPlot(parent), fixedTicker(new QCPAxisTickerFixed)
+NCustomPlot::NCustomPlot(QWidget *parent) : QCustomPlot(parent), fixedTicker(new QCPAxisTickerFixed)
 {
     const QFont tickFont(QStringLiteral("Tahoma"), 8);
 
@@ -199,7 +198,8 @@ void NCustomPlot::applyTickStep()
 // The plot is already in its buffers; the curve's marks go over it with a painter of their own.
 void NCustomPlot::paintCurveMarks()
 {
-    if (!signalShowWindow || signalShowWindow->plotMode != 1 || graphCount() < 1 || !signalQualityOn)
+    if (!signalShowWindow || signalShowWindow->plotMode != 1 || graphCount() < 1 ||
+        !signalQualityOn)
         return;
     const QSharedPointer<QCPGraphDataContainer> data = graph(0)->data();
     if (data->isEmpty())
@@ -212,7 +212,8 @@ void NCustomPlot::paintCurveMarks()
     painter.setBrush(Qt::white);
     // The red lines go on top of the texts, all in one call.
     QVector<QLineF> weakLines;
-    for (QCPGraphDataContainer::const_iterator it = data->constBegin(); it != data->constEnd(); ++it) {
+    for (QCPGraphDataContainer::const_iterator it = data->constBegin(); it != data->constEnd();
+         ++it) {
         const float value = float(it->value);
         const MarkKind kind = markKind(value);
         if (kind == MarkKind::None)

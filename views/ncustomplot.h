@@ -1,7 +1,8 @@
 #pragma once
-// The signal view's plot widget (its texts are in the translation context "QCustomPlot"): a fixed axis layout for one value per lamp, a key-axis tick
-// step that follows the zoom, the context actions "强弱评估" and "退出", and quality marks over
-// the curve. NSignalBars draws the bars with their marks. GUI thread only.
+// The signal view's plot widget (its texts are in the translation context "QCustomPlot"): a fixed
+// axis layout for one value per lamp, a key-axis tick step that follows the zoom, the context
+// actions "强弱评估" and "退出", and quality marks over the curve. NSignalBars draws the bars with
+// their marks. GUI thread only.
 
 #include <qcustomplot.h>
 

@@ -28,7 +28,8 @@ struct LampWindow
     int first = 0;
     int count = 0;
 };
-std::optional<LampWindow> lampWindow(int boardIndex, int sampleCount, const QVector<int> &boardLeds);
+std::optional<LampWindow> lampWindow(int boardIndex, int sampleCount,
+                                     const QVector<int> &boardLeds);
 
 // Keys (lamp number from 1) and values (sample, or NaN where the scan has no light path) of one
 // row. samples holds sampleCount bytes; offset is the row's scan offset.

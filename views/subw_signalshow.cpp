@@ -5,9 +5,9 @@
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
 #include "platform/logline.h"
+#include "ui_subw_signalshow.h"
 #include "views/ncustomplot.h"
 #include "views/signalviewpeers.h"
-#include "ui_subw_signalshow.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -277,7 +277,8 @@ void subw_signalShow::refreshTimer()
     if (!linkReady())
         return;
     startRendering();
-    refreshWaitTimer->stop();
+    if (refreshWaitTimer)
+        refreshWaitTimer->stop();
 }
 
 void subw_signalShow::timerEvent(QTimerEvent *event)
@@ -316,7 +317,8 @@ void subw_signalShow::renderTick()
         fillIdentity();
     if (!connected && linkWasConnected) {
         ui->label_runSta->setText(tr("设备未连接"));
-        writeLogLine(__FILE__, __LINE__, "timerEvent", QStringLiteral("HIDSendThread->disConnected"));
+        writeLogLine(__FILE__, __LINE__, "timerEvent",
+                     QStringLiteral("HIDSendThread->disConnected"));
     }
     if (connected && !linkWasConnected && !suppressReconnectRefresh)
         on_pushButton_reboot_clicked();
@@ -337,13 +339,14 @@ void subw_signalShow::drawPlot(SignalPlot which, const SignalViewBoards &boards)
     if (store.xScanCount() >= minimumSideScans) {
         const bool xRow = row < store.xScanCount();
         const int sampleCount = xRow ? store.xLedCount() : store.yLedCount();
-        const int offset = xRow ? store.xScanOffset(row) : store.yScanOffset(row - store.xScanCount());
+        const int offset =
+            xRow ? store.xScanOffset(row) : store.yScanOffset(row - store.xScanCount());
         const QComboBox *combo = xRow ? ui->comboBox_XBoards : ui->comboBox_YBoards;
-        const std::optional<LampWindow> window =
-            lampWindow(combo->currentIndex(), sampleCount, xRow ? boards.xPcbLeds : boards.yPcbLeds);
+        const std::optional<LampWindow> window = lampWindow(
+            combo->currentIndex(), sampleCount, xRow ? boards.xPcbLeds : boards.yPcbLeds);
         if (window)
-            points = rowPoints(store.signalRow(row), qMin(sampleCount, store.rowLength(row)), offset,
-                               *window);
+            points = rowPoints(store.signalRow(row), qMin(sampleCount, store.rowLength(row)),
+                               offset, *window);
     }
 
     const QColor colour = plotColour(which, plotMode);

@@ -41,8 +41,8 @@ public:
 
     NCustomPlot *plot(SignalPlot which) const;
 
-    quint8 logOn = 0;  // the recording switch; the AD data logger reads it on every frame
-    int plotMode = 1;  // 0 bars, 1 curves
+    quint8 logOn = 0; // the recording switch; the AD data logger reads it on every frame
+    int plotMode = 1; // 0 bars, 1 curves
     QBasicTimer renderTimer;
     QTimer *refreshWaitTimer = nullptr; // created on first use
     int screenWidth = 1000;

@@ -25,7 +25,8 @@ SignalStreamIntake::SignalStreamIntake(FrameProcessor &processor)
 
 SignalStreamIntake::~SignalStreamIntake() = default;
 
-int SignalStreamIntake::drain(const quint8 *ring, quint8 inputReportId, int readIndex, int writeIndex)
+int SignalStreamIntake::drain(const quint8 *ring, quint8 inputReportId, int readIndex,
+                              int writeIndex)
 {
     return d->intake.drain(ring, inputReportId, readIndex, writeIndex);
 }

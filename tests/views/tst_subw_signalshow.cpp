@@ -41,7 +41,8 @@ public:
     void createGainTable(QWidget *) override {}
     void runGainTable(QWidget *) override { calls << "gainTable"; }
 
-    SignalViewIdentity id{QStringLiteral("TF-86-R40"), QStringLiteral("1.20"), QStringLiteral("正常"), 1};
+    SignalViewIdentity id{QStringLiteral("TF-86-R40"), QStringLiteral("1.20"),
+                          QStringLiteral("正常"), 1};
     SignalViewBoards summary{3, 2, 120, 72, {40, 40, 40}, {36, 36}};
     bool exists = true;
     QStringList calls;
@@ -130,7 +131,8 @@ struct Fixture
     AdFrameStatus feed(const QByteArray &rows, quint8 type = 0x10)
     {
         const QByteArray bytes = FrameEncoder::adFrame(type, counter++, geometry, rows);
-        return processor.processFrame(reinterpret_cast<const quint8 *>(bytes.constData()), bytes.size());
+        return processor.processFrame(reinterpret_cast<const quint8 *>(bytes.constData()),
+                                      bytes.size());
     }
     AdFrameStatus feedSimulated() { return feed(model.sampleRows({})); }
 
@@ -153,7 +155,8 @@ QVector<double> plotValues(NCustomPlot *plot)
 {
     QVector<double> values;
     if (plot->graphCount() > 0) {
-        for (auto it = plot->graph(0)->data()->constBegin(); it != plot->graph(0)->data()->constEnd(); ++it)
+        for (auto it = plot->graph(0)->data()->constBegin();
+             it != plot->graph(0)->data()->constEnd(); ++it)
             values << it->value;
     } else if (auto *bars = dynamic_cast<QCPBars *>(plot->plottable(0))) {
         for (auto it = bars->data()->constBegin(); it != bars->data()->constEnd(); ++it)
@@ -166,7 +169,8 @@ QVector<double> plotKeys(NCustomPlot *plot)
 {
     QVector<double> keys;
     if (plot->graphCount() > 0)
-        for (auto it = plot->graph(0)->data()->constBegin(); it != plot->graph(0)->data()->constEnd(); ++it)
+        for (auto it = plot->graph(0)->data()->constBegin();
+             it != plot->graph(0)->data()->constEnd(); ++it)
             keys << it->key;
     return keys;
 }
@@ -230,14 +234,34 @@ void tst_subw_signalShow::cleanup()
 
 void tst_subw_signalShow::formHasItsControls()
 {
-    const char *names[] = {"lineEdit_type", "lineEdit_ver", "label_runSta", "pushButton_reboot",
-                           "lineEdit_XBs", "lineEdit_YBs", "comboBox_XBoards", "lineEdit_XLeds",
-                           "comboBox_YBoards", "lineEdit_YLeds", "plotXMain", "plotXRight",
-                           "plotXLeft", "plotYMain", "plotYRight", "plotYLeft", "groupBox_gain",
-                           "pushButton_gainAable", "pushButton_bar", "pushButton_curve",
-                           "pushButton_pause", "pushButton_continue", "checkBox_signalQulity",
-                           "checkBox_logOn", "label_logOnFileName", "buttonBox",
-                           "pushButton_table", "pushButton_read"};
+    const char *names[] = {"lineEdit_type",
+                           "lineEdit_ver",
+                           "label_runSta",
+                           "pushButton_reboot",
+                           "lineEdit_XBs",
+                           "lineEdit_YBs",
+                           "comboBox_XBoards",
+                           "lineEdit_XLeds",
+                           "comboBox_YBoards",
+                           "lineEdit_YLeds",
+                           "plotXMain",
+                           "plotXRight",
+                           "plotXLeft",
+                           "plotYMain",
+                           "plotYRight",
+                           "plotYLeft",
+                           "groupBox_gain",
+                           "pushButton_gainAable",
+                           "pushButton_bar",
+                           "pushButton_curve",
+                           "pushButton_pause",
+                           "pushButton_continue",
+                           "checkBox_signalQulity",
+                           "checkBox_logOn",
+                           "label_logOnFileName",
+                           "buttonBox",
+                           "pushButton_table",
+                           "pushButton_read"};
     for (const char *name : names)
         QVERIFY2(f->view->findChild<QWidget *>(name), name);
     QCOMPARE(f->view->windowTitle(), QStringLiteral("信号查看"));
@@ -292,7 +316,8 @@ void tst_subw_signalShow::plotsShowTheStore()
         } else {
             QCOMPARE(values.at(k), double(samples[k]));
             // A healthy simulated frame: every lamp near its level.
-            QVERIFY2(qAbs(values.at(k) - SignalModel::healthyLevel) <= 10, qPrintable(QString::number(k)));
+            QVERIFY2(qAbs(values.at(k) - SignalModel::healthyLevel) <= 10,
+                     qPrintable(QString::number(k)));
         }
     }
     QCOMPARE(widget->graph(0)->pen().color(), QColor(Qt::darkBlue));
@@ -318,7 +343,8 @@ void tst_subw_signalShow::boardSelectionNarrowsPlots()
     QCOMPARE(keys.size(), 40);
     QCOMPARE(keys.first(), 41.0);
     QCOMPARE(f->view->plot(SignalPlot::XMain)->xAxis->range(), QCPRange(41, 80));
-    QCOMPARE(plotValues(f->view->plot(SignalPlot::XMain)).at(0), double(adDataStore.signalRow(0)[40]));
+    QCOMPARE(plotValues(f->view->plot(SignalPlot::XMain)).at(0),
+             double(adDataStore.signalRow(0)[40]));
     // The Y plots keep the whole axis.
     QCOMPARE(plotKeys(f->view->plot(SignalPlot::YMain)).size(), 72);
 }
@@ -366,7 +392,8 @@ void tst_subw_signalShow::barsAndCurvesSwitch()
         QCOMPARE(plot->plottableCount(), 1);
         auto *bars = dynamic_cast<NSignalBars *>(plot->plottable(0));
         QVERIFY(bars);
-        const QColor colour = isMainPlot(SignalPlot(i)) ? QColor(Qt::darkCyan) : QColor(Qt::darkGray);
+        const QColor colour =
+            isMainPlot(SignalPlot(i)) ? QColor(Qt::darkCyan) : QColor(Qt::darkGray);
         QCOMPARE(bars->brush().color(), colour);
         QCOMPARE(bars->width(), 1.0);
     }
@@ -545,7 +572,8 @@ void tst_subw_signalShow::closeGesture()
 {
     // References as the frame sends them: the store's seeding may have gone to an earlier layout.
     QCOMPARE(f->feed(rowsWithShadows(f->geometry, 0), 0x14), AdFrameStatus::Accepted);
-    QCOMPARE(f->feed(QByteArray(f->geometry.mainRowBytes(), char(50)), 0x11), AdFrameStatus::Accepted);
+    QCOMPARE(f->feed(QByteArray(f->geometry.mainRowBytes(), char(50)), 0x11),
+             AdFrameStatus::Accepted);
     for (int i = 0; i < AD_SEED_FRAMES; ++i)
         f->feed(rowsWithShadows(f->geometry, 0));
     f->showReady();
