@@ -211,6 +211,10 @@ private slots:
     void recordingSwitchFollowsLogger();
     void closeGesture();
     void qualityMarksFollowFlag();
+    void identityFields_data();
+    void identityFields();
+    void gainTableAndRead_data();
+    void gainTableAndRead();
 
 private:
     std::unique_ptr<Fixture> f;
@@ -607,6 +611,85 @@ void tst_subw_signalShow::qualityMarksFollowFlag()
     QVERIFY(quality);
     quality->trigger();
     QVERIFY(signalQualityOn);
+}
+
+void tst_subw_signalShow::identityFields_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("runStateOk");
+    QTest::addColumn<int>("xBoards");
+    QTest::addColumn<QString>("xBoardsField");
+    QTest::addColumn<QStringList>("peerCalls");
+    QTest::addColumn<bool>("refreshAgain");
+    QTest::newRow("normal") << "TF-86-R40" << 1 << 3 << "3" << QStringList() << false;
+    QTest::newRow("run state not normal") << "TF-86-R40" << 0 << 3 << "" << QStringList() << false;
+    QTest::newRow("over 200 boards")
+        << "TF-86-R40" << 1 << 201 << "" << QStringList{"refreshDeviceInfo"} << false;
+    QTest::newRow("no model yet") << "" << 1 << 3 << "" << QStringList{"refresh"} << true;
+}
+
+void tst_subw_signalShow::identityFields()
+{
+    QFETCH(QString, model);
+    QFETCH(int, runStateOk);
+    QFETCH(int, xBoards);
+    QFETCH(QStringList, peerCalls);
+    QFETCH(bool, refreshAgain);
+    f->peers.id.modelText = model;
+    f->peers.id.runStateOk = runStateOk;
+    f->peers.summary.xPcbCount = xBoards;
+    f->view->show();
+    f->link.deviceReady = 1;
+    f->view->refreshTimer();
+    f->peers.calls.clear();
+    f->view->renderTick();
+
+    QTEST(f->child<QLineEdit>("lineEdit_XBs")->text(), "xBoardsField");
+    QCOMPARE(f->child<QLabel>("label_runSta")->text(),
+             refreshAgain ? QString() : QStringLiteral("正常"));
+    QCOMPARE(f->peers.calls, peerCalls);
+    QCOMPARE(f->link.deviceReady.load(), refreshAgain ? 0 : 1);
+    QCOMPARE(f->view->refreshWaitTimer->isActive(), refreshAgain);
+    if (!refreshAgain)
+        QCOMPARE(f->child<QLineEdit>("lineEdit_ver")->text(), QStringLiteral("v1.20"));
+}
+
+void tst_subw_signalShow::gainTableAndRead_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<QByteArray>("commands"); // command bytes the frame receives
+    QTest::addColumn<QString>("modeAfter");
+    QTest::addColumn<bool>("renderingAfter");
+    const char mode = setModeCommand;
+    QTest::newRow("gain table") << "pushButton_gainAable" << false << QByteArray(3, mode) << "ad"
+                                << true;
+    QTest::newRow("gain table while paused")
+        << "pushButton_gainAable" << true << QByteArray(3, mode) << "off" << false;
+    QTest::newRow("table button") << "pushButton_table" << false << QByteArray(2, mode) << "ad"
+                                  << true;
+    QTest::newRow("read") << "pushButton_read" << false
+                          << QByteArray(1, mode) + char(BOOT_CMD_READ_PARAM) << "off" << true;
+}
+
+void tst_subw_signalShow::gainTableAndRead()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, paused);
+    f->showReady();
+    if (paused)
+        f->child<QCheckBox>("pushButton_pause")->setChecked(true);
+    f->flush();
+    f->frame.takeCommands();
+    f->peers.calls.clear();
+
+    f->child<QAbstractButton>(qPrintable(button))->click();
+    f->flush();
+    QTEST(f->frame.takeCommands(), "commands");
+    QTEST(f->frame.reportMode(), "modeAfter");
+    QTEST(f->view->renderTimer.isActive(), "renderingAfter");
+    QCOMPARE(f->peers.calls,
+             button == "pushButton_read" ? QStringList() : QStringList{"gainTable"});
 }
 
 QTEST_MAIN(tst_subw_signalShow)
