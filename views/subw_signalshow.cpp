@@ -443,7 +443,11 @@ void subw_signalShow::showEvent(QShowEvent *event)
                                              tr("X右扫描"), tr("Y左扫描"), tr("Y右扫描")};
     for (int i = 0; i < signalPlotCount; ++i) {
         NCustomPlot *widget = plot(SignalPlot(i));
+        // The key axis is reset to 1..100 below, so the next draw must apply the lamp range again
+        // or lamps past 100 stay out of sight until the board selection changes.
         widget->valueRangeTop = 0;
+        widget->keyRangeFirst = 0;
+        widget->keyRangeLast = 0;
         widget->clearPlottables();
         widget->clearGraphs();
         widget->yAxis->setLabel(labels[i]);

@@ -204,6 +204,7 @@ private slots:
     void streamRequestedOncePerReadyPeriod();
     void pauseHoldsDataAndResumes();
     void showWhilePausedResumes();
+    void showAgainShowsEveryLamp();
     void closeStopsStreamAndTimers();
     void closeDuringRefreshStaysClosed();
     void reconnectRefreshes();
@@ -472,6 +473,20 @@ void tst_subw_signalShow::showWhilePausedResumes()
     f->view->renderTick();
     f->flush();
     QCOMPARE(f->frame.reportMode(), QStringLiteral("ad"));
+}
+
+void tst_subw_signalShow::showAgainShowsEveryLamp()
+{
+    f->feedSimulated();
+    f->showReady();
+    QCOMPARE(f->view->plot(SignalPlot::XMain)->xAxis->range(), QCPRange(1, 120));
+    f->view->close();
+    f->showReady();
+    for (int i = 0; i < signalPlotCount; ++i) {
+        const double lamps = isXPlot(SignalPlot(i)) ? 120 : 72;
+        QCOMPARE(f->view->plot(SignalPlot(i))->xAxis->range(), QCPRange(1, lamps));
+        QCOMPARE(f->view->plot(SignalPlot(i))->valueRangeTop, 250);
+    }
 }
 
 void tst_subw_signalShow::closeStopsStreamAndTimers()
