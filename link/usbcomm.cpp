@@ -251,6 +251,12 @@ void usbcommuncation::sendCommand(quint8 command, const quint8 *payload, quint8 
               device.outputReportLength);
 }
 
+int usbcommuncation::queuedReports()
+{
+    std::lock_guard<std::mutex> lock(sendMutex);
+    return (sendWrite - sendRead + sendRingSlots) % sendRingSlots;
+}
+
 void usbcommuncation::sendMode(FrameReportMode mode)
 {
     const std::vector<quint8> payload = modePayload(mode, oldAdMode == 1);

@@ -90,6 +90,8 @@ public:
     // Queues one output report; does nothing unless connected with a current device. A null
     // payload sends none; a payload over 61 bytes is cut.
     void sendCommand(quint8 command, const quint8 *payload, quint8 payloadLength);
+    // Reports in the send ring not yet written (either thread).
+    int queuedReports();
     void startAdStream();
     void stopReport();
     void setCalibrationReport();
