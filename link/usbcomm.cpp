@@ -257,7 +257,7 @@ int usbcommuncation::queuedReports()
     return (sendWrite - sendRead + sendRingSlots) % sendRingSlots;
 }
 
-void usbcommuncation::sendMode(FrameReportMode mode)
+void usbcommuncation::sendMode(ReportMode mode)
 {
     const std::vector<quint8> payload = modePayload(mode, oldAdMode == 1);
     sendCommand(APP_CMD_SET_MODE, payload.data(), quint8(payload.size()));

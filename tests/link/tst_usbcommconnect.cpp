@@ -88,7 +88,7 @@ using SimLink = SimRig<>;
 QStringList commandsOf(const FrameSim &device)
 {
     QStringList commands;
-    for (const ReceivedReport &report : device.received()) {
+    for (const FrameSim::ReceivedReport &report : device.received()) {
         const QByteArray &bytes = report.bytes;
         if (bytes.size() < 3)
             continue;
@@ -179,9 +179,9 @@ private slots:
     {
         SimLink s;
         auto frame = s.backend.addFrame();
-        frame->setProfile(DeviceProfile::bootCode25()); // the flash layout that goes with it
+        frame->setProfile(FrameSim::DeviceProfile::bootCode25()); // the flash layout that goes with it
         frame->setDeviceInfo(deviceInfoBytes(0x99, 540, 1234, 1, 2, 0x01));
-        ShipInfo ship;
+        FrameSim::ShipInfo ship;
         ship.serial = "SN-0042";
         ship.model = "K7-3.2";
         ship.shipTime = 1700000000u;
@@ -197,7 +197,7 @@ private slots:
         // then the query in its order.
         QCOMPARE(commandsOf(*frame), (QStringList{"21:00", "10", "21:05", "10", "17", "16", "18",
                                                   "19", "22"}));
-        const std::vector<ReceivedReport> received = frame->received();
+        const std::vector<FrameSim::ReceivedReport> received = frame->received();
         for (size_t i = 4; i < received.size(); ++i) {
             const qint64 gapMs = (received[i].timeMicroseconds - received[i - 1].timeMicroseconds) / 1000;
             QVERIFY2(gapMs >= 90 && gapMs <= 110, qPrintable(QString::number(gapMs)));
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(s.link.shipDateText, QStringLiteral("2023-11-14 22:13:20")); // TZ=UTC
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.cpuId.data()), 12),
                  QByteArray::fromHex("00112233445566778899aabb"));
-        const FlashRegions regions = frame->regions();
+        const FrameSim::FlashRegions regions = frame->regions();
         QCOMPARE(s.link.flashMap.factoryParamAddress, regions.factoryAddress);
         QCOMPARE(int(s.link.flashMap.paramBlockSize), regions.parameterSize);
         QCOMPARE(s.link.flashMap.userParamAddress, regions.userAddress);
@@ -262,11 +262,11 @@ private slots:
         std::shared_ptr<FrameSim> decoy;
         std::shared_ptr<FrameSim> frame;
         if (decoyFirst) {
-            decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+            decoy = s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
             frame = s.backend.addFrame();
         } else {
             frame = s.backend.addFrame();
-            decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+            decoy = s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
         }
         s.link.refreshDevices();
         QCOMPARE(s.link.Devices.size(), size_t(2));
@@ -345,7 +345,7 @@ private slots:
         s.hooks.drawActive = drawActive;
         QVERIFY(s.connect());
         QCOMPARE(commandsOf(*frame).contains("21:05"), drawMode);
-        QCOMPARE(frame->reportMode() == ReportMode::Draw, drawMode);
+        QCOMPARE(frame->reportMode() == FrameSim::ReportMode::Draw, drawMode);
     }
 
     void interruptedQueryResumesWhereItStopped()
@@ -405,7 +405,7 @@ private slots:
 
         // A second frame and a decoy arrive; while they are probed the first frame goes.
         auto second = s.backend.addFrame();
-        auto decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+        auto decoy = s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
         s.link.refreshDevices();
         QVERIFY(s.link.probeRunning());
         s.link.probeStep(); // remembers the first frame
@@ -534,7 +534,7 @@ private slots:
 
         QVERIFY(s.connect());
         // A second interface arrives: during its probe nothing is written.
-        s.backend.addInterface(InterfaceShape::SilentFrame);
+        s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
         s.link.refreshDevices();
         for (int step = 0; step < 3; ++step) {
             QVERIFY(!s.link.startBulkWrite(1, 64, block.data(), 64, &header));
@@ -570,9 +570,9 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.factoryParam.data()), gainRecordSize),
                  record);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.deviceInfo.data()), 16),
-                 DeviceProfile::standard().deviceInfo);
-        QCOMPARE(s.link.serialNumberText, QString::fromLatin1(ShipInfo().serial));
-        QCOMPARE(s.link.modelText, QString::fromLatin1(ShipInfo().model));
+                 FrameSim::DeviceProfile::standard().deviceInfo);
+        QCOMPARE(s.link.serialNumberText, QString::fromLatin1(FrameSim::ShipInfo().serial));
+        QCOMPARE(s.link.modelText, QString::fromLatin1(FrameSim::ShipInfo().model));
         QCOMPARE(s.hooks.calls.count("ShowParam"), 1);
         s.deliverPostedCalls();
         QVERIFY(s.hooks.calls.filter("notice").isEmpty());
@@ -702,10 +702,12 @@ private slots:
         other.yLedCount = 5;
         QVERIFY(adDataStore.configure(other));
         const quint32 generation = adDataStore.layoutGeneration();
+        DiagnosticResult selfTest; // the self-test's check timer runs
+        s.hooks.diagnostic = &selfTest;
         s.link.startAdStream();
         s.run(600);
         QVERIFY(frame->framesSent() > 10);
-        const AdGeometry geometry = frame->geometry();
+        const FrameSim::AdGeometry geometry = frame->geometry();
         QCOMPARE(adDataStore.xLedCount(), int(geometry.xLedCount));
         QCOMPARE(adDataStore.yLedCount(), int(geometry.yLedCount));
         QCOMPARE(adDataStore.xScanCount(), geometry.xScanCount());
@@ -717,6 +719,9 @@ private slots:
         QVERIFY(row);
         QVERIFY(std::any_of(row, row + adDataStore.xLedCount(), [](quint8 v) { return v != 0; }));
         QCOMPARE(s.link.frameFamily, 0x10);
+        QVERIFY(selfTest.evaluationCount > 0);
+        QCOMPARE(int(selfTest.resultsArrived), 1);
+        QCOMPARE(int(selfTest.signalPresent), 1);
     }
 
     void touchFramesReachTheWindows()
