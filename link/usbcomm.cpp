@@ -481,17 +481,17 @@ bool usbcommuncation::refreshDevices()
         it = Devices.erase(it);
     }
 
+    // A running probe takes new devices in turn and decides which device becomes current; the
+    // device it is asking keeps its connection, or its answer could not be asked for.
+    if (probeRunning())
+        return connected;
     const bool anyNew = std::any_of(Devices.begin(), Devices.end(),
                                     [](const HidDevice &device) { return device.isNew; });
     if (anyNew) {
         connected = 0;
-        if (!probeTimer)
-            probeTimer = startTimer(probeIntervalMs);
+        probeTimer = startTimer(probeIntervalMs);
         return false;
     }
-    // A running probe decides which device becomes current.
-    if (probeRunning())
-        return connected;
 
     if (!currentDevice)
         openFirstListed();

@@ -112,6 +112,8 @@ public:
 
     // ---- Devices (GUI thread; changes of the current device under txMutex) -------------------
     void EnumerateHidDevice();
+    // Opening another device than the one last queried restarts the status query at step 0 and
+    // clears deviceReady; the same device opened again keeps both.
     bool Open_Device(HidDevice *device);
     void Close_Current_Hid();
     // Disconnect step and the reboots after a download that the link did not send itself.
@@ -119,7 +121,9 @@ public:
     void rebootAfterDownload();
     // One scan and its decisions: drops vanished devices (closing the open one if it went),
     // starts the probe when a new device is listed, otherwise opens the first that opens; with
-    // none open forgets every device so that the next scan probes them again. Returns connected.
+    // none open forgets every device so that the next scan probes them again. While a probe
+    // runs a scan only drops and lists devices: the probe takes the new ones in turn and picks
+    // the current device. Returns connected.
     bool refreshDevices();
     // One step of the probe (probeTimer runs it every 50 ms; tests call it directly).
     void probeStep();

@@ -479,12 +479,16 @@ private slots:
         s.link.probeStep();
         s.link.probeStep(); // asks hidraw1
         QCOMPARE(s.link.currentDevice->path, QByteArray("/dev/hidraw1"));
+        s.backend.interfaces.push_back(frameInterface("/dev/hidraw4")); // plugged in meanwhile
         s.link.refreshDevices();
         QVERIFY(s.link.probeRunning());
         QCOMPARE(s.link.currentDevice->path, QByteArray("/dev/hidraw1")); // the probe's device
+        QCOMPARE(s.link.connected.load(), 1); // its answer can still be asked for
+        QCOMPARE(s.listed().size(), 4);
         QVERIFY(!s.link.Devices[0].isNew);
         QVERIFY(s.link.Devices[1].isNew);
         QVERIFY(s.link.Devices[2].isNew);
+        QVERIFY(s.link.Devices[3].isNew);
     }
 
     void probeKeepsTryingWhileNothingOpens()
