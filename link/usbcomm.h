@@ -141,6 +141,8 @@ public:
     void dataLink();
     // One joined AD frame: checks, header caches, scan store, AD log, touch points.
     AdFrameStatus ProcessFrame(const quint8 *frame, int length);
+    // Joined AD frames given up because frames arrived faster than they were handled.
+    int adFramesLost() const { return intake.framesLost(); }
 
     // The receive write index of the current device, read under rxMutex (GUI reader).
     int receivedWriteIndex();
