@@ -4,8 +4,8 @@
 // CPU time as a share of one core and the reports lost on the way (ring overflow and AD frames
 // given up). Targets: io_cpu_share of 0.02 or less idle and 0.10 or less streaming, lost 0.
 // The phase length in seconds is the argument (10 by default).
-#include "link/usbcomm.h"
 #include "link/linkhooks.h"
+#include "link/usbcomm.h"
 #include "sim/simulatedhidbackend.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,10 @@ class ReaderWatch : public HidBackend
 public:
     explicit ReaderWatch(HidBackend &inner) : inner(inner) {}
     std::vector<HidInterfaceInfo> enumerate() override { return inner.enumerate(); }
-    HidHandle open(const QByteArray &path, QString *error) override { return inner.open(path, error); }
+    HidHandle open(const QByteArray &path, QString *error) override
+    {
+        return inner.open(path, error);
+    }
     void close(HidHandle handle) override { inner.close(handle); }
     HidIoResult write(HidHandle handle, const quint8 *data, int length, int timeoutMs) override
     {

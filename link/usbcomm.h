@@ -178,15 +178,15 @@ public:
 
     // ---- Device records (GUI thread; filled by the reply handling) -----------------------------
     // They keep their last values until the next reply of their kind, also while disconnected.
-    int infoReceived = 0;                  // set by every device information reply
-    std::array<quint8, 16> deviceInfo{};   // the device information block as sent
-    FlashMap flashMap;                     // from deviceInfo; all zero before the first reply
-    quint8 xBoardCount = 0;                // at most 30
+    int infoReceived = 0;                // set by every device information reply
+    std::array<quint8, 16> deviceInfo{}; // the device information block as sent
+    FlashMap flashMap;                   // from deviceInfo; all zero before the first reply
+    quint8 xBoardCount = 0;              // at most 30
     quint8 yBoardCount = 0;
-    std::array<quint8, 30> xBoardLeds{};   // LEDs per board, index from 0
+    std::array<quint8, 30> xBoardLeds{}; // LEDs per board, index from 0
     std::array<quint8, 30> yBoardLeds{};
     std::array<quint8, 12> cpuId{};
-    quint32 shipTime = 0;                  // 0 before the first ship information reply
+    quint32 shipTime = 0; // 0 before the first ship information reply
     GainRecordBytes factoryParam{};
     GainRecordBytes userParam{};
     std::array<quint8, 2048> downloadImage{}; // the gain table's block-write buffer
