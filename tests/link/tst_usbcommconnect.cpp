@@ -637,6 +637,33 @@ private slots:
         QCOMPARE(int(s.link.xBoardCount), 3);
     }
 
+    void receivePollLogsDriftOnce_data()
+    {
+        QTest::addColumn<int>("keptBefore"); // reports the I/O thread counted earlier
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("within 10") << 9 << false;
+        QTest::newRow("more than 10 ahead") << 25 << true;
+    }
+    void receivePollLogsDriftOnce()
+    {
+        QFETCH(int, keptBefore);
+        QFETCH(bool, logged);
+        ScriptedLink s({"/dev/hidraw1"});
+        s.link.dataLink(); // no device yet: nothing happens
+        s.link.EnumerateHidDevice();
+        QVERIFY(s.link.Open_Device(&s.link.Devices.front()));
+        s.link.connected = 1;
+        s.link.usbRev = keptBefore;
+        CapturedOutput log;
+        s.answerDeviceInformation(); // one report kept and handled
+        QCOMPARE(s.link.infoReceived, 1);
+        const QString line = QStringLiteral("usbRev:%1  usbPrc:1").arg(keptBefore + 1);
+        QCOMPARE(log.text().count(line), logged ? 1 : 0);
+        QCOMPARE(s.link.usbRev.load(), logged ? 0 : keptBefore + 1);
+        s.link.dataLink();
+        QCOMPARE(log.text().count("usbRev:"), logged ? 1 : 0);
+    }
+
     void deviceTextsInTheCurrentLanguage()
     {
         SimLink s;
