@@ -645,15 +645,13 @@ QString usbcommuncation::translationFile() const
     return hooks ? hooks->translationFile() : QString();
 }
 
-void usbcommuncation::postNotice(const QString &text, int kind)
+void usbcommuncation::postNotice(const QString &text, LinkHooks::NoticeKind kind)
 {
     if (!hooks)
         return;
     LinkHooks *target = hooks;
-    const auto noticeKind = LinkHooks::NoticeKind(kind);
     QMetaObject::invokeMethod(
-        this, [target, text, noticeKind] { target->showNotice(text, noticeKind); },
-        Qt::QueuedConnection);
+        this, [target, text, kind] { target->showNotice(text, kind); }, Qt::QueuedConnection);
 }
 
 void usbcommuncation::bootReplyReceived(quint8 type, const quint8 *record, int length)
@@ -739,7 +737,7 @@ void usbcommuncation::ShowParam(const quint8 *record, int length)
         return;
     factoryParam = *gain;
     if (gainRecordAbsent(factoryParam)) {
-        postNotice(QStringLiteral("InvalidParam"), int(LinkHooks::NoticeKind::About));
+        postNotice(QStringLiteral("InvalidParam"), LinkHooks::NoticeKind::About);
         return;
     }
     if (hooks)
@@ -769,7 +767,7 @@ void usbcommuncation::appReplyReceived(const quint8 *reply, int length)
     }
     switch (result.status) {
     case AppParamResult::TooShort:
-        postNotice(lengthError, int(LinkHooks::NoticeKind::About));
+        postNotice(lengthError, LinkHooks::NoticeKind::About);
         return;
     case AppParamResult::NoParameters:
         return;
@@ -833,7 +831,7 @@ void usbcommuncation::logOpenFailed()
         const TranslatorScope language(translationFile());
         text = tr("log creat error!") + QStringLiteral("       ");
     }
-    postNotice(text, int(LinkHooks::NoticeKind::InformationOk));
+    postNotice(text, LinkHooks::NoticeKind::InformationOk);
 }
 
 void usbcommuncation::panelUnconnect()

@@ -11,6 +11,7 @@
 #include "link/addatastore.h"
 #include "link/devicerecords.h"
 #include "link/frameprocessor.h"
+#include "link/linkhooks.h"
 #include "link/protocol.h"
 #include "link/replyintake.h"
 #include "platform/hidbackend.h"
@@ -28,7 +29,6 @@
 #include <vector>
 
 class DisplayInfo;
-class LinkHooks;
 
 constexpr int receiveRingSlots = 256;
 constexpr int sendRingSlots = 256;
@@ -262,7 +262,7 @@ private:
     void ShowParam(const quint8 *record, int length);
     void ShowUserParam(const quint8 *record, int length);
     // Shows a box after the current event, never inside the reply handling.
-    void postNotice(const QString &text, int kind);
+    void postNotice(const QString &text, LinkHooks::NoticeKind kind);
     QString translationFile() const;
     // The current device changed (opened or closed): what belonged to the old one goes.
     void currentDeviceChanged(const QByteArray &path);
