@@ -298,8 +298,10 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
         !blockWriteAcceptable(total, header->flashAddress, dataSize))
         return false;
     // Flash goes only to a device that has shown it is a frame, never to one under probe.
-    if (probeRunning() || probeState != 0 || !currentDevice || !currentDevice->infoAnswered) {
-        LOG_LINE(QStringLiteral("block write refused: no frame has answered yet"));
+    if (probeRunning() || probeState != 0 || !currentDevice ||
+        currentDevice->path != infoDevicePath) {
+        LOG_LINE(
+            QStringLiteral("block write refused: the current device has not answered as a frame"));
         return false;
     }
     std::lock_guard<std::mutex> lock(txMutex);
@@ -414,6 +416,8 @@ void usbcommuncation::currentDeviceChanged(const QByteArray &path)
 {
     // Pieces of an AD frame from the old device must not be joined with the new one's.
     intake.reset();
+    // Also a device the probe opens only to ask it: its answer replaces the device information,
+    // so what was read before belongs to no device for certain any more.
     if (path.isEmpty() || path == queriedDevice)
         return;
     // The query's progress and its result belonged to the old device.
@@ -515,7 +519,6 @@ void usbcommuncation::probeStep()
         break;
     case 1:
         Close_Current_Hid();
-        probeState = 4;
         for (HidDevice &device : Devices) {
             if (!device.isNew)
                 continue;
@@ -528,8 +531,9 @@ void usbcommuncation::probeStep()
             stopReport();
             sendCommand(BOOT_CMD_READ_INFO, nullptr, 0);
             probeState = 2;
-            break;
+            return;
         }
+        probeState = 4; // no new device left
         break;
     case 2:
         probeState = 3; // the answer has two steps to arrive
@@ -704,12 +708,8 @@ void usbcommuncation::deviceInfoReceived(const quint8 *record, int length)
     runStateOk = texts.runStateOk;
     flashMap = flashMapFor(*info);
     infoReceived = 1;
-    // The reply came through the current device's ring: that device speaks the protocol.
-    if (currentDevice) {
-        currentDevice->infoAnswered = true;
-        if (HidDevice *listed = listedDevice(currentDevice->path))
-            listed->infoAnswered = true;
-    }
+    // The reply came through the current device's ring.
+    infoDevicePath = currentDevice ? currentDevice->path : QByteArray();
 }
 
 void usbcommuncation::ShowShipInfo(const quint8 *record, int length)

@@ -55,9 +55,6 @@ struct HidDevice
 
     bool present = false; // the last scan saw this interface
     bool isNew = false;   // not yet tried by the probe
-    // The device answered BOOT_CMD_READ_INFO since it was listed: it speaks the frame's
-    // protocol, so block writes may go to it.
-    bool infoAnswered = false;
 };
 
 // One queued output report.
@@ -102,8 +99,9 @@ public:
     // Starts writing `total` bytes of `data` (a buffer of `dataSize` bytes) in chunks from the
     // header's flash address. Returns false, changing nothing, while a job is running or when
     // the length or address is not a multiple of 4, the length is 0 or longer than the buffer;
-    // also while a probe runs and while the current device has not answered BOOT_CMD_READ_INFO
-    // (until then it may be any device with the frame's shape).
+    // also while a probe runs and unless the device information (and with it the flash map)
+    // came from the current device: until it has answered it may be any device with the frame's
+    // shape, and after a probe the map may be another frame's.
     // The caller keeps data and header alive and untouched until bulkIdle is 1 again.
     bool startBulkWrite(quint8 kind, int total, const quint8 *data, int dataSize,
                         BlockWriteHeader *header);
@@ -112,8 +110,8 @@ public:
 
     // ---- Devices (GUI thread; changes of the current device under txMutex) -------------------
     void EnumerateHidDevice();
-    // Opening another device than the one last queried restarts the status query at step 0 and
-    // clears deviceReady; the same device opened again keeps both.
+    // Opening another device than the one last queried (the probe's openings too) restarts the
+    // status query at step 0 and clears deviceReady; the same device opened again keeps both.
     bool Open_Device(HidDevice *device);
     void Close_Current_Hid();
     // Disconnect step and the reboots after a download that the link did not send itself.
@@ -178,7 +176,10 @@ public:
 
     // ---- Device records (GUI thread; filled by the reply handling) -----------------------------
     // They keep their last values until the next reply of their kind, also while disconnected.
-    int infoReceived = 0;                // set by every device information reply
+    int infoReceived = 0; // set by every device information reply
+    // The device whose device information reply the records hold (the flash map above all);
+    // block writes go only to that device. Empty before the first reply.
+    QByteArray infoDevicePath;
     std::array<quint8, 16> deviceInfo{}; // the device information block as sent
     FlashMap flashMap;                   // from deviceInfo; all zero before the first reply
     quint8 xBoardCount = 0;              // at most 30

@@ -397,6 +397,48 @@ private slots:
         QCOMPARE(s.link.deviceReady.load(), otherDevice ? 0 : 1);
     }
 
+    void recordsBelongToTheFrameKeptAfterAProbe_data()
+    {
+        QTest::addColumn<bool>("productInfoActive");
+        QTest::newRow("the connect step reads the frame again") << false;
+        QTest::newRow("the product information window is to read it") << true;
+    }
+    void recordsBelongToTheFrameKeptAfterAProbe()
+    {
+        QFETCH(bool, productInfoActive);
+        SimLink s;
+        auto first = s.backend.addFrame();
+        const QByteArray firstInfo = deviceInfoBytes(30, 505, 2000, 1, 4, 0x01);
+        first->setDeviceInfo(firstInfo);
+        QVERIFY(s.connect());
+
+        // A second frame answers the probe with its own device information; the first is kept.
+        auto second = s.backend.addFrame();
+        second->setDeviceInfo(deviceInfoBytes(85, 540, 3000, 2, 4, 0x01));
+        s.hooks.productInfoIsActive = productInfoActive;
+        s.link.refreshDevices();
+        s.run(1000);
+        QVERIFY(!s.link.probeRunning());
+        QCOMPARE(s.currentPath(), first->path());
+        QCOMPARE(commandsOf(*second).mid(0, 2), (QStringList{"21:00", "10"}));
+        // Flash is written only with the map of the frame that is current.
+        std::vector<quint8> block(64, 0x5A);
+        BlockWriteHeader header;
+        header.blockType = BLOCK_CALIBRATION;
+        header.flashAddress = first->regions().calibrationAddress;
+        QCOMPARE(s.link.startBulkWrite(1, 64, block.data(), 64, &header), !productInfoActive);
+        if (productInfoActive) {
+            // What the link holds came partly from the other frame: not ready until read again.
+            QCOMPARE(s.link.deviceReady.load(), 0);
+            QCOMPARE(s.link.statusStep, 0);
+            return;
+        }
+        QCOMPARE(s.link.deviceReady.load(), 1);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.deviceInfo.data()), 16),
+                 firstInfo);
+        QCOMPARE(s.link.hardwareVersionText, QStringLiteral("5.5"));
+    }
+
     void rememberedDeviceGoneFallsBackToTheFirstThatOpens()
     {
         SimLink s;

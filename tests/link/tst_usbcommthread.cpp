@@ -22,9 +22,9 @@ struct RunningLink
     {
         backend.interfaces = {frameInterface("/dev/hidraw4", inId, 3)};
         link.EnumerateHidDevice();
-        link.Devices.front().infoAnswered = true; // a frame that has answered its probe
         if (link.Open_Device(&link.Devices.front()))
             link.connected = 1;
+        link.infoDevicePath = link.Devices.front().path; // it has answered as a frame
     }
 };
 } // namespace
