@@ -33,6 +33,7 @@ struct ConnectedLink
         link.EnumerateHidDevice();
         if (link.Open_Device(&link.Devices.front()))
             link.connected = 1;
+        link.infoDevicePath = link.Devices.front().path; // it has answered as a frame
     }
 
     std::vector<Bytes> pass()
