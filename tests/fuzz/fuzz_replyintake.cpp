@@ -1,0 +1,134 @@
+// Feeds arbitrary sequences of 64-byte input reports through the reply intake, and every reply
+// it hands on through the record decoders.
+//
+// Input: byte 0 = how many reports arrive between two polls (1 + byte % 16), byte 1 = the ring
+// slot the first report lands in, then the reports, 64 bytes each (the last one zero-padded).
+#include "link/devicerecords.h"
+#include "link/replyintake.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+constexpr quint8 inputId = 0x01;
+volatile unsigned keptSum; // keeps the decoders' reads from being optimised away
+
+// Reads every byte it is given, so that a range past a buffer shows under the sanitizers.
+unsigned touch(const quint8 *data, int length)
+{
+    unsigned sum = 0;
+    for (int i = 0; i < length; ++i)
+        sum += data[i];
+    return sum;
+}
+
+struct DecodingSink : ReplySink
+{
+    unsigned seen = 0;
+
+    void bootReplyReceived(quint8 type, const quint8 *record, int length) override
+    {
+        seen += touch(record, length);
+        switch (type) {
+        case 0x10:
+            if (const auto info = parseDeviceInfo(record, length)) {
+                seen += unsigned(deviceInfoTexts(*info).softwareVersionText.size());
+                const FlashMap map = flashMapFor(*info);
+                seen += map.factoryParamWritable() + map.userParamWritable() +
+                        map.calibrationWritable();
+                seen += unsigned(maximumPoints(info->maximumPointsCode));
+            }
+            break;
+        case 0x16:
+        case 0x17:
+            if (const auto ship = parseShipInfo(record, length)) {
+                const ShipInfoTexts texts = shipInfoTexts(*ship);
+                seen += unsigned(texts.modelText.size() + texts.serialNumberText.size() +
+                                 cpuIdHex(ship->cpuId).size());
+            }
+            break;
+        case 0x18:
+        case 0x19:
+            if (const auto gain = gainRecordFrom(record, length))
+                seen += gainRecordAbsent(*gain);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void appReplyReceived(const quint8 *reply, int length) override
+    {
+        seen += touch(reply, length);
+        const AppParamResult result = parseAppParam(reply, length);
+        if (result.status == AppParamResult::Decoded)
+            seen += touch(result.block.xBoardLeds.data(), result.block.xBoardCount) +
+                    touch(result.block.yBoardLeds.data(), result.block.yBoardCount);
+    }
+
+    void adFrameReceived(const quint8 *frame, int length) override { seen += touch(frame, length); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // The intake logs to standard output; keep the fuzzer's own output readable.
+    static const bool quiet = [] {
+        std::cout.rdbuf(nullptr);
+        return true;
+    }();
+    (void)quiet;
+
+    if (size < 2)
+        return 0;
+    const int reportsPerPoll = 1 + data[0] % 16;
+    const int start = data[1];
+    constexpr int slotSize = ReplyIntake::slotSize;
+    constexpr int slots = ReplyIntake::ringSlots;
+
+    DecodingSink sink;
+    ReplyIntake intake(&sink);
+    std::vector<quint8> ring(size_t(slots) * slotSize, 0);
+    int read = start;
+    int write = start;
+    std::atomic<int> usbRev(0);
+    int sincePoll = 0;
+
+    const auto poll = [&] {
+        read = intake.drain(ring.data(), inputId, read, write);
+        intake.checkDrift(usbRev);
+        sincePoll = 0;
+    };
+
+    for (size_t offset = 2; offset < size; offset += slotSize) {
+        // The I/O thread never fills the slot the reader has not passed yet.
+        if ((write + 1) % slots == read)
+            poll();
+        if ((write + 1) % slots == read)
+            break;
+        quint8 *slot = ring.data() + write * slotSize;
+        const size_t length = std::min<size_t>(slotSize, size - offset);
+        std::memset(slot, 0, slotSize);
+        std::memcpy(slot, data + offset, length);
+        write = (write + 1) % slots;
+        ++usbRev;
+        if (++sincePoll >= reportsPerPoll)
+            poll();
+    }
+    poll();
+
+    // The decoders also take whole inputs of any length directly.
+    const quint8 *bytes = data + 2;
+    const int length = int(std::min<size_t>(size - 2, 1 << 16));
+    parseDeviceInfo(bytes, length);
+    parseShipInfo(bytes, length);
+    parseAppParam(bytes, length);
+    keptSum = sink.seen;
+    return 0;
+}
