@@ -6,7 +6,6 @@
 #include "platform/logline.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cstring>
@@ -21,8 +20,8 @@ constexpr quint16 frameUsagePage = 0xFF00;
 // The shape of the frame's interface; there is no vendor or product test.
 bool isFrameInterface(const HidInterfaceInfo &info)
 {
-    return info.outputReportLength == frameOutputReportLength && info.usagePage == frameUsagePage
-        && info.hasOutputValue && info.hasInputButton;
+    return info.outputReportLength == frameOutputReportLength && info.usagePage == frameUsagePage &&
+           info.hasOutputValue && info.hasInputButton;
 }
 
 int writeLength(const HidDevice &device)
@@ -77,7 +76,7 @@ void usbcommuncation::finishRun()
 usbcommuncation::PassResult usbcommuncation::runPass()
 {
     PassResult result;
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     if (connected && currentDevice)
         sendPhase(*currentDevice);
     result.wroteChunks = blockPhase();
@@ -93,15 +92,15 @@ void usbcommuncation::sendPhase(HidDevice &device)
 {
     SendSlot slot;
     {
-        QMutexLocker ringLock(&sendMutex);
+        std::lock_guard<std::mutex> ringLock(sendMutex);
         if (sendWrite == sendRead)
             return;
         slot = sendRing[size_t(sendRead)];
     }
     const int length = std::min<int>(slot.length, reportSlotSize);
-    const HidIoResult written = backend->write(device.handle, slot.report.data(), length,
-                                               writeTimeoutMs);
-    QMutexLocker ringLock(&sendMutex);
+    const HidIoResult written =
+        backend->write(device.handle, slot.report.data(), length, writeTimeoutMs);
+    std::lock_guard<std::mutex> ringLock(sendMutex);
     SendSlot &queued = sendRing[size_t(sendRead)];
     const bool delivered = written.status == HidIoStatus::Ok && written.bytes == length;
     if (delivered || ++queued.failures > maxSlotFailures)
@@ -123,16 +122,16 @@ bool usbcommuncation::blockPhase()
         bool hardError = device == nullptr;
         if (device) {
             const int sent = bulkSent;
-            const int n = chunkLength(bulkTotal - sent, bulkHeader->flashAddress,
-                                      device->outputReportLength);
+            const int n =
+                chunkLength(bulkTotal - sent, bulkHeader->flashAddress, device->outputReportLength);
             if (n == 0) {
                 hardError = true; // a report too short to carry data
             } else {
-                const ReportBytes chunk = buildChunkReport(device->outputReportId, *bulkHeader,
-                                                           bulkData + sent, n);
+                const ReportBytes chunk =
+                    buildChunkReport(device->outputReportId, *bulkHeader, bulkData + sent, n);
                 const int length = writeLength(*device);
-                const HidIoResult written = backend->write(device->handle, chunk.data(), length,
-                                                           writeTimeoutMs);
+                const HidIoResult written =
+                    backend->write(device->handle, chunk.data(), length, writeTimeoutMs);
                 if (written.status == HidIoStatus::Ok && written.bytes == length) {
                     bulkSent = sent + n;
                     bulkHeader->flashAddress += quint32(n);
@@ -177,8 +176,8 @@ void usbcommuncation::queueReboots()
 {
     if (connected && currentDevice) {
         const HidDevice &device = *currentDevice;
-        const ReportBytes reboot = buildOutputReport(device.outputReportId, BOOT_CMD_REBOOT,
-                                                     nullptr, 0);
+        const ReportBytes reboot =
+            buildOutputReport(device.outputReportId, BOOT_CMD_REBOOT, nullptr, 0);
         queueSlot(reboot, device.outputReportLength);
         if (connected)
             queueSlot(reboot, device.outputReportLength);
@@ -189,10 +188,10 @@ void usbcommuncation::queueReboots()
 
 bool usbcommuncation::readPhase(HidDevice &device)
 {
-    const int capacity = std::clamp(device.caps.inputReportLength, reportSlotSize,
-                                    int(readBuffer.size()));
-    const HidIoResult read = backend->read(device.handle, readBuffer.data(), capacity,
-                                           readTimeoutMs);
+    const int capacity =
+        std::clamp(device.caps.inputReportLength, reportSlotSize, int(readBuffer.size()));
+    const HidIoResult read =
+        backend->read(device.handle, readBuffer.data(), capacity, readTimeoutMs);
     if (read.status != HidIoStatus::Ok || read.bytes <= 0)
         return false;
     storeReport(device, readBuffer.data(), std::min(read.bytes, capacity));
@@ -205,7 +204,7 @@ void usbcommuncation::storeReport(HidDevice &device, const quint8 *bytes, int le
         return;
     const int next = (device.rxWrite + 1) % receiveRingSlots;
     {
-        QMutexLocker lock(&rxMutex);
+        std::lock_guard<std::mutex> lock(rxMutex);
         if (next == device.rxRead) {
             ++rxDropped; // the reader is a whole ring behind: keep what it has not read
             return;
@@ -217,7 +216,7 @@ void usbcommuncation::storeReport(HidDevice &device, const quint8 *bytes, int le
     std::memcpy(slot.data(), bytes, size_t(kept));
     std::fill(slot.begin() + kept, slot.end(), quint8(0));
     {
-        QMutexLocker lock(&rxMutex);
+        std::lock_guard<std::mutex> lock(rxMutex);
         device.rxWrite = next;
     }
     ++usbRev;
@@ -227,7 +226,7 @@ void usbcommuncation::storeReport(HidDevice &device, const quint8 *bytes, int le
 
 bool usbcommuncation::queueSlot(const ReportBytes &report, quint8 length)
 {
-    QMutexLocker lock(&sendMutex);
+    std::lock_guard<std::mutex> lock(sendMutex);
     const int next = (sendWrite + 1) % sendRingSlots;
     if (next == sendRead) {
         ++sendRefused; // the ring is full; the queued reports stay
@@ -287,10 +286,10 @@ void usbcommuncation::rebootAfterDownload()
 bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data, int dataSize,
                                      BlockWriteHeader *header)
 {
-    if (bulkIdle != 1 || !data || !header
-        || !blockWriteAcceptable(total, header->flashAddress, dataSize))
+    if (bulkIdle != 1 || !data || !header ||
+        !blockWriteAcceptable(total, header->flashAddress, dataSize))
         return false;
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     gainTableExists = hooks && hooks->gainTableExists();
     bulkTotal = total;
     bulkData = data;
@@ -308,7 +307,7 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
 
 void usbcommuncation::EnumerateHidDevice()
 {
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     const std::vector<HidInterfaceInfo> interfaces = backend->enumerate();
     QSet<QByteArray> seen;
     int index = 0;
@@ -317,8 +316,9 @@ void usbcommuncation::EnumerateHidDevice()
             break;
         seen.insert(info.path);
         LOG_LINE(QString::fromLocal8Bit(info.path));
-        auto known = std::find_if(Devices.begin(), Devices.end(),
-                                  [&](const HidDevice &device) { return device.path == info.path; });
+        auto known = std::find_if(Devices.begin(), Devices.end(), [&](const HidDevice &device) {
+            return device.path == info.path;
+        });
         if (known != Devices.end()) {
             known->present = true;
             known->isNew = false;
@@ -364,7 +364,7 @@ bool usbcommuncation::Open_Device(HidDevice *device)
     if (!device)
         return false;
     QString error;
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     const HidHandle handle = backend->open(device->path, &error);
     if (handle == invalidHidHandle)
         return false;
@@ -377,7 +377,7 @@ bool usbcommuncation::Open_Device(HidDevice *device)
 
 void usbcommuncation::Close_Current_Hid()
 {
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     if (!currentDevice)
         return;
     if (!currentDevice->path.isEmpty())
@@ -398,13 +398,13 @@ void usbcommuncation::panelUnconnect()
 
 int usbcommuncation::receivedWriteIndex()
 {
-    QMutexLocker lock(&rxMutex);
+    std::lock_guard<std::mutex> lock(rxMutex);
     return currentDevice ? currentDevice->rxWrite : 0;
 }
 
 void usbcommuncation::releaseReceived(int index)
 {
-    QMutexLocker lock(&rxMutex);
+    std::lock_guard<std::mutex> lock(rxMutex);
     if (currentDevice)
         currentDevice->rxRead = ((index % receiveRingSlots) + receiveRingSlots) % receiveRingSlots;
 }

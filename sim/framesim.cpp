@@ -39,6 +39,16 @@ DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory, in
 }
 
 quint32 readU32(const quint8 *bytes) { return qFromLittleEndian<quint32>(bytes); }
+
+// First byte from `from` to the end of an output report that is not zero, or -1.
+int firstNonZero(const quint8 *report, int from)
+{
+    for (int index = from; index < FrameBytes::outputReportLength; ++index) {
+        if (report[index] != 0)
+            return index;
+    }
+    return -1;
+}
 } // namespace
 
 DeviceProfile DeviceProfile::standard() { return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800); }
@@ -186,7 +196,10 @@ HidIoResult FrameSim::read(int epoch, quint8 *buffer, int capacity, int timeoutM
         if (!m_present || epoch != m_epoch)
             return {HidIoStatus::Error, 0};
         const qint64 now = m_clock->nowMicroseconds();
-        pumpLocked(now);
+        // With the manual clock everything is generated in advance(), on the test's thread, so
+        // that a touch source never runs on the I/O thread.
+        if (!m_clock->isManual())
+            pumpLocked(now);
         if (!m_queue.empty() && m_queue.front().due <= now) {
             const QByteArray report = std::move(m_queue.front().report);
             m_queue.pop_front();
@@ -241,6 +254,16 @@ void FrameSim::handleReport(const quint8 *data, int length, qint64 now)
         return;
     }
     const quint8 command = data[1];
+    // Bytes past what a command uses must be zero; anything else is a misplaced field.
+    const bool chunk = command == FrameBytes::blockFactoryParam || command == FrameBytes::blockUserParam
+        || command == FrameBytes::blockCalibration;
+    const int used = command == FrameBytes::commandSetMode ? 4 : 2;
+    const int nonZero = chunk ? -1 : firstNonZero(data, used);
+    if (nonZero >= 0)
+        protocolError(QStringLiteral("command 0x%1: byte %2 is 0x%3, not zero")
+                          .arg(command, 2, 16, QLatin1Char('0'))
+                          .arg(nonZero)
+                          .arg(data[nonZero], 2, 16, QLatin1Char('0')));
     switch (command) {
     case FrameBytes::commandReadInfo:
         queueAnswer(command, {FrameEncoder::bootReply(m_inputId, command, m_deviceInfo)}, now);
@@ -340,8 +363,11 @@ void FrameSim::dropStreamReports()
 void FrameSim::reboot(qint64 now)
 {
     ++m_rebootCount;
-    if (m_session.open)
-        abandonBlock(QStringLiteral("reboot during a block write"), now);
+    if (m_session.open) {
+        const QString reason = QStringLiteral("reboot during a block write");
+        protocolError(reason);
+        abandonBlock(reason, now);
+    }
     m_queue.clear();
     m_mode = ReportMode::Off;
     m_presses.clear();
@@ -404,6 +430,8 @@ void FrameSim::handleChunk(const quint8 *data, qint64 now)
         fault = QStringLiteral("chunk of %1 bytes").arg(count);
     else if (address % 1024 + quint32(count) > 1024)
         fault = QStringLiteral("chunk at 0x%1 of %2 bytes crosses a 1 KiB boundary").arg(address, 0, 16).arg(count);
+    else if (firstNonZero(data, 8 + count) >= 0)
+        fault = QStringLiteral("chunk of %1 bytes has data after its end").arg(count);
     else if (address < base || qint64(address) + count > qint64(base) + size)
         fault = QStringLiteral("chunk at 0x%1 outside the region 0x%2/%3").arg(address, 0, 16).arg(base, 0, 16).arg(size);
     if (fault.isEmpty() && m_session.open && (type != m_session.type || address != m_session.next)) {

@@ -149,7 +149,10 @@ public:
     // --- Touches ---
     // A contact held for durationMs from now: status 9 frames at 100 fps, then one status-8 frame.
     void press(quint16 x, quint16 y, quint8 id, int durationMs, quint16 width = 120, quint16 height = 120);
-    // Points added to every touch frame (status as given), asked at each 10 ms tick.
+    // Points added to every touch frame (status as given), asked at each 10 ms tick; status-9
+    // points also cast shadows into AD frames. With the manual clock it runs inside advance() on
+    // the caller's thread; with the real clock on the ticker or I/O thread, so it must then be
+    // thread-safe.
     void setTouchSource(std::function<std::vector<TouchReport>(qint64 nowMs)> source);
 
     // --- Faults ---
