@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/windowsupport.h"
+#include "deviceinfo/devicewindowhooks.h"
 #include "deviceinfo/framefacts.h"
 #include "deviceinfo/lamplistlayout.h"
 #include "deviceinfo/reportprotocol.h"
@@ -26,14 +27,6 @@ bool linkConnected()
     return HIDSendThread && HIDSendThread->connected;
 }
 
-subDialog_gainTable *gainTable()
-{
-    // The gain table carries out the download and restore; it is made without a parent, like
-    // the link makes it.
-    if (!gainTableDialog)
-        gainTableDialog = new subDialog_gainTable(nullptr);
-    return gainTableDialog;
-}
 } // namespace
 
 subw_productInfo::subw_productInfo(QWidget *parent)
@@ -334,7 +327,7 @@ void subw_productInfo::on_pushButton_download_clicked()
         noticeBox(this, tr("设备未连接") + NOTICE_BLANKS);
         return;
     }
-    gainTable()->downloadFromProductInfo();
+    DeviceWindows::gainTable()->downloadFromProductInfo();
 }
 
 void subw_productInfo::on_pushButton_restore_clicked()
@@ -348,7 +341,7 @@ void subw_productInfo::on_pushButton_restore_clicked()
     LanguageScope language;
     if (!confirmBox(this, tr("用户参数将被删除，且不可恢复，确定吗？")))
         return;
-    gainTable()->restoreFactoryParams();
+    DeviceWindows::gainTable()->restoreFactoryParams();
 }
 
 // ---- Serial report ------------------------------------------------------------------------------
