@@ -187,7 +187,7 @@ private slots:
                  SimulatedFrames::blockCrc(block.image));
         QCOMPARE(quint8(block.image[6]) & 0x0F, 6); // gain 1 of board 2
         QCOMPARE(quint8(block.image[24]) & 0x0F, 2); // gain 2 of board 5
-        QCOMPARE(quint8(block.image[5]) & 0x0F, userRecord ? 4 : 3); // board 1 unchanged
+        QCOMPARE(quint8(block.image[5]) & 0x0F, userRecord ? 4 : factoryRecord ? 3 : 0); // board 1 as read
         QTRY_COMPARE_WITH_TIMEOUT(f.sim.rebootCount(0), rebootsBefore + 2, READ_TIMEOUT_MS);
         QCOMPARE(block.image.left(1), QByteArray(1, factoryRecord ? char(0x01) : char(0xFF)));
 

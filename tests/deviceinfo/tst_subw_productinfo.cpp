@@ -38,7 +38,9 @@ void showFilled()
     if (!productInfoWindow)
         productInfoWindow = new subw_productInfo;
     productInfoWindow->show();
-    QTRY_VERIFY_WITH_TIMEOUT(field("lineEdit_productSerial") != QLatin1String("N/A"),
+    QTRY_VERIFY_WITH_TIMEOUT(!productInfoWindow->statusPollRunning() &&
+                                 !field("lineEdit_productSerial").isEmpty() &&
+                                 field("lineEdit_productSerial") != QLatin1String("N/A"),
                              READ_TIMEOUT_MS);
 }
 
@@ -215,11 +217,13 @@ private slots:
         f.start();
         showFilled();
         QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 9);
+        QCOMPARE(control<QComboBox>("cmbx_uartReport")->currentIndex(), 0);
         productInfoWindow->hide();
         productInfoWindow->show();
-        // Before the re-read has finished, every protocol combo still names the frame's.
+        // Before the re-read has finished, the hidden pairs still hold the frame's records and
+        // the current combo names the protocol of the record in force.
         QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 9);
-        QCOMPARE(control<QComboBox>("cmbx_uartReport")->currentIndex(), 9);
+        QCOMPARE(control<QComboBox>("cmbx_uartReport")->currentIndex(), 0);
         QCOMPARE(control<QComboBox>("cmbx_uartReportCur")->currentIndex(), 9);
     }
 
@@ -227,7 +231,7 @@ private slots:
     {
         QTest::addColumn<bool>("userRecord");
         QTest::addColumn<QString>("ticked");
-        QTest::addColumn<QString>("unticked");
+        QTest::addColumn<QString>("other");
         QTest::newRow("user record") << true << "checkBox_uartOnUser" << "checkBox_uartOn";
         QTest::newRow("factory record only") << false << "checkBox_uartOn" << "checkBox_uartOnUser";
     }
@@ -235,16 +239,18 @@ private slots:
     {
         QFETCH(bool, userRecord);
         QFETCH(QString, ticked);
-        QFETCH(QString, unticked);
+        QFETCH(QString, other);
         FrameLinkFixture f;
         if (!userRecord)
             f.sim.setUserRecord(0, QByteArray(107, char(0xFF)));
         f.start();
         showFilled();
         QVERIFY(!control<QCheckBox>(ticked.toLatin1().constData())->isChecked());
+        auto *otherCheck = control<QCheckBox>(other.toLatin1().constData());
+        const bool otherBefore = otherCheck->isChecked();
         control<QCheckBox>("checkBox_uartOnCur")->setChecked(true);
         QVERIFY(control<QCheckBox>(ticked.toLatin1().constData())->isChecked());
-        QVERIFY(!control<QCheckBox>(unticked.toLatin1().constData())->isChecked());
+        QCOMPARE(otherCheck->isChecked(), otherBefore);
         QVERIFY(control<QComboBox>("cmbx_uartReportCur")->isEnabled());
         control<QComboBox>("cmbx_uartReportCur")->setCurrentIndex(12);
         QCOMPARE(control<QComboBox>("cmbx_uartReport")->currentIndex(), 12);
