@@ -274,8 +274,12 @@ private slots:
         QCOMPARE(f.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
         waitIdle();
         QCOMPARE(int(f.sim.blocks(0).size()), blocks);
-        if (blocks == 0)
+        if (blocks == 0) {
+            // A refused write changes nothing: the cells and the frame's switches stay.
             QCOMPARE(cell(0, 4), before);
+            QVERIFY(control<QCheckBox>("pushButton_gainAuto")->isChecked());
+            QVERIFY(control<QCheckBox>("checkBox_userGainAuto")->isChecked());
+        }
     }
 
     void restoreRefusedWithoutUserBlock()

@@ -208,6 +208,23 @@ private slots:
         QVERIFY(control<QCheckBox>("checkBox_uartOnUser")->isChecked());
     }
 
+    void restoreReachesTheFrame()
+    {
+        FrameLinkFixture f;
+        f.start();
+        showFilled();
+        control<QPushButton>("pushButton_restore")->click();
+        QCOMPARE(f.confirmations,
+                 QStringList{QStringLiteral("用户参数将被删除，且不可恢复，确定吗？")});
+        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        const SimulatedBlock block = f.sim.blocks(0).front();
+        QVERIFY2(block.committed, qPrintable(block.reason));
+        QCOMPARE(block.address, f.sim.userAddress(0));
+        QCOMPARE(block.image, QByteArray(2048, char(0xFF)));
+        QCOMPARE(f.sim.userRecord(0), QByteArray(107, char(0xFF)));
+        QVERIFY(f.notices.isEmpty());
+    }
+
     void protocolSurvivesAShow()
     {
         FrameLinkFixture f;
