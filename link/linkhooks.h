@@ -43,7 +43,12 @@ public:
     // The self-test window's results, or null while its check timer is not running.
     virtual DiagnosticResult *diagnosticTarget() = 0;
 
-    // A box without parent and with an empty title; the text goes out as given.
+    // A box without parent and with an empty title; the text goes out as given. The link posts
+    // these calls, so a box never opens inside its reply handling.
     enum class NoticeKind { About, InformationOk };
     virtual void showNotice(const QString &text, NoticeKind kind) = 0;
+
+    // The translation file of the current language, loaded while the link decodes the device
+    // texts; empty: the texts stay as written.
+    virtual QString translationFile() const { return QString(); }
 };

@@ -83,6 +83,15 @@ int ReplyIntake::drain(const quint8 *ring, quint8 inputReportId, int readIndex, 
     return index;
 }
 
+void ReplyIntake::reset()
+{
+    m_frameWrite = 0;
+    m_frameRead = 0;
+    m_frameFill = 0;
+    m_frameStarted = false;
+    m_frameEnded = false;
+}
+
 void ReplyIntake::checkDrift(std::atomic<int> &usbRev)
 {
     const int received = usbRev.load();

@@ -8,18 +8,13 @@
 // thread, which fills a slot before it advances the write index; the caller reads that index
 // under its receive mutex and passes it in, so only complete slots are ever read.
 
+#include "link/protocol.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <atomic>
 #include <vector>
-
-// Reply families: the high nibble of the reply type (byte 1 of an input report).
-enum ReplyFamily : quint8 {
-    REPLY_BOOT = 0x10,
-    REPLY_APP = 0x20,
-    REPLY_DEBUG_DATA = 0x30,
-};
 
 // Where whole replies go. Called from inside ReplyIntake::drain; the bytes passed are valid
 // only during the call (copy what is kept).
@@ -68,6 +63,11 @@ public:
     // After a drain: when the I/O thread's count is more than 10 ahead of the reports handled,
     // writes the drift line and restarts both counts at 0.
     void checkDrift(std::atomic<int> &usbRev);
+
+    // Forgets a half-joined AD frame and the frames waiting for processing; used when the
+    // current device changes, so pieces of two devices are never joined. The reply buffer keeps
+    // its bytes: pieces simply overwrite it.
+    void reset();
 
     int usbPrc() const { return m_usbPrc; } // reports handed to the dispatcher
     int framesLost() const { return m_framesLost; }

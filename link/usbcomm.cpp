@@ -2,10 +2,12 @@
 
 #include "link/linkglobals.h"
 #include "link/linkhooks.h"
+#include "link/translatorscope.h"
 #include "platform/displayinfo.h"
 #include "platform/logline.h"
 
 #include <QMetaObject>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -249,7 +251,13 @@ void usbcommuncation::sendCommand(quint8 command, const quint8 *payload, quint8 
               device.outputReportLength);
 }
 
-void usbcommuncation::sendMode(ReportMode mode)
+int usbcommuncation::queuedReports()
+{
+    std::lock_guard<std::mutex> lock(sendMutex);
+    return (sendWrite - sendRead + sendRingSlots) % sendRingSlots;
+}
+
+void usbcommuncation::sendMode(FrameReportMode mode)
 {
     const std::vector<quint8> payload = modePayload(mode, oldAdMode == 1);
     sendCommand(APP_CMD_SET_MODE, payload.data(), quint8(payload.size()));
@@ -289,6 +297,11 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
     if (bulkIdle != 1 || !data || !header ||
         !blockWriteAcceptable(total, header->flashAddress, dataSize))
         return false;
+    // Flash goes only to a device that has shown it is a frame, never to one under probe.
+    if (probeRunning() || probeState != 0 || !currentDevice || !currentDevice->infoAnswered) {
+        LOG_LINE(QStringLiteral("block write refused: no frame has answered yet"));
+        return false;
+    }
     std::lock_guard<std::mutex> lock(txMutex);
     gainTableExists = hooks && hooks->gainTableExists();
     bulkTotal = total;
@@ -363,30 +376,463 @@ bool usbcommuncation::Open_Device(HidDevice *device)
 {
     if (!device)
         return false;
-    QString error;
-    std::lock_guard<std::mutex> lock(txMutex);
-    const HidHandle handle = backend->open(device->path, &error);
-    if (handle == invalidHidHandle)
-        return false;
-    device->handle = handle;
-    openDevice = *device;
-    currentDevice = &openDevice;
+    {
+        QString error;
+        std::lock_guard<std::mutex> lock(txMutex);
+        const HidHandle handle = backend->open(device->path, &error);
+        if (handle == invalidHidHandle)
+            return false;
+        device->handle = handle;
+        openDevice = *device;
+        currentDevice = &openDevice;
+        ++deviceGeneration;
+    }
     LOG_LINE(QStringLiteral("Open_Device:%s ") + QString::fromLocal8Bit(device->path));
+    currentDeviceChanged(device->path);
     return true;
 }
 
 void usbcommuncation::Close_Current_Hid()
 {
-    std::lock_guard<std::mutex> lock(txMutex);
-    if (!currentDevice)
-        return;
-    if (!currentDevice->path.isEmpty())
-        LOG_LINE(QString::fromLocal8Bit(currentDevice->path));
-    if (currentDevice->handle != invalidHidHandle) {
-        backend->close(currentDevice->handle);
-        currentDevice->handle = invalidHidHandle;
+    {
+        std::lock_guard<std::mutex> lock(txMutex);
+        if (!currentDevice)
+            return;
+        if (!currentDevice->path.isEmpty())
+            LOG_LINE(QString::fromLocal8Bit(currentDevice->path));
+        if (currentDevice->handle != invalidHidHandle) {
+            backend->close(currentDevice->handle);
+            currentDevice->handle = invalidHidHandle;
+        }
+        currentDevice = nullptr; // never leave a current device without a handle
+        ++deviceGeneration;
     }
-    currentDevice = nullptr; // never leave a current device without a handle
+    currentDeviceChanged(QByteArray());
+}
+
+void usbcommuncation::currentDeviceChanged(const QByteArray &path)
+{
+    // Pieces of an AD frame from the old device must not be joined with the new one's.
+    intake.reset();
+    if (path.isEmpty() || path == queriedDevice)
+        return;
+    // The query's progress and its result belonged to the old device.
+    queriedDevice = path;
+    statusStep = 0;
+    deviceReady = 0;
+}
+
+HidDevice *usbcommuncation::listedDevice(const QByteArray &path)
+{
+    auto found = std::find_if(Devices.begin(), Devices.end(),
+                              [&](const HidDevice &device) { return device.path == path; });
+    return found == Devices.end() ? nullptr : &*found;
+}
+
+void usbcommuncation::removeListed(const QByteArray &path)
+{
+    Devices.erase(std::remove_if(Devices.begin(), Devices.end(),
+                                 [&](const HidDevice &device) { return device.path == path; }),
+                  Devices.end());
+}
+
+bool usbcommuncation::openFirstListed()
+{
+    for (HidDevice &device : Devices) {
+        if (Open_Device(&device))
+            return true;
+    }
+    return false;
+}
+
+void usbcommuncation::stopTimer(int *timerId)
+{
+    if (*timerId != 0)
+        killTimer(*timerId);
+    *timerId = 0;
+}
+
+// ---- Scan, probe, connect, status query ---------------------------------------------------------
+
+bool usbcommuncation::refreshDevices()
+{
+    // A scan marks every known device as tried; those the probe has not reached yet stay new.
+    QSet<QByteArray> untried;
+    for (HidDevice &device : Devices) {
+        device.present = false;
+        if (device.isNew)
+            untried.insert(device.path);
+    }
+    EnumerateHidDevice();
+    for (HidDevice &device : Devices) {
+        if (untried.contains(device.path))
+            device.isNew = true;
+    }
+
+    for (auto it = Devices.begin(); it != Devices.end();) {
+        if (it->present) {
+            ++it;
+            continue;
+        }
+        if (currentDevice && currentDevice->path == it->path)
+            Close_Current_Hid();
+        writeLogText(QStringLiteral("Devices.erase:") + QString::fromLocal8Bit(it->path) +
+                     QStringLiteral("\n"));
+        it = Devices.erase(it);
+    }
+
+    const bool anyNew = std::any_of(Devices.begin(), Devices.end(),
+                                    [](const HidDevice &device) { return device.isNew; });
+    if (anyNew) {
+        connected = 0;
+        if (!probeTimer)
+            probeTimer = startTimer(probeIntervalMs);
+        return false;
+    }
+    // A running probe decides which device becomes current.
+    if (probeRunning())
+        return connected;
+
+    if (!currentDevice)
+        openFirstListed();
+    if (!Devices.empty() && currentDevice) {
+        connected = 1;
+        return true;
+    }
+    // Nothing opens: forget every device, so the next scan probes them all again.
+    connected = 0;
+    Devices.clear();
+    return false;
+}
+
+void usbcommuncation::probeStep()
+{
+    switch (probeState) {
+    case 0:
+        savedDevice = currentDevice ? currentDevice->path : QByteArray();
+        Close_Current_Hid();
+        probeState = 1;
+        break;
+    case 1:
+        Close_Current_Hid();
+        connected = 0;
+        probeState = 4;
+        for (HidDevice &device : Devices) {
+            if (!device.isNew)
+                continue;
+            device.isNew = false; // tried, also when it does not open
+            if (!Open_Device(&device))
+                continue;
+            connected = 1;
+            infoReceived = 0;
+            probedPath = device.path;
+            stopReport();
+            sendCommand(BOOT_CMD_READ_INFO, nullptr, 0);
+            probeState = 2;
+            break;
+        }
+        break;
+    case 2:
+        probeState = 3; // the answer has two steps to arrive
+        break;
+    case 3:
+        if (!infoReceived) {
+            LOG_LINE(QStringLiteral("no answer from %1, not a frame")
+                         .arg(QString::fromLocal8Bit(probedPath)));
+            if (currentDevice && currentDevice->path == probedPath)
+                Close_Current_Hid();
+            connected = 0;
+            removeListed(probedPath);
+        }
+        probedPath.clear();
+        probeState = 1;
+        break;
+    default: {
+        // Devices listed while the probe waited here are probed first.
+        if (std::any_of(Devices.begin(), Devices.end(),
+                        [](const HidDevice &device) { return device.isNew; })) {
+            probeState = 1;
+            break;
+        }
+        // The device that was open before the probe, when it is still listed; otherwise (it
+        // went away meanwhile) the first that opens.
+        if (HidDevice *saved = savedDevice.isEmpty() ? nullptr : listedDevice(savedDevice))
+            Open_Device(saved);
+        else
+            openFirstListed();
+        if (!currentDevice)
+            break; // again on the next tick
+        connected = 1;
+        panelConnect();
+        probeState = 0;
+        savedDevice.clear();
+        stopTimer(&probeTimer);
+        break;
+    }
+    }
+}
+
+void usbcommuncation::panelConnect()
+{
+    linkStatusText = tr("PanelConnect");
+    if (!hooks || !hooks->drawWindowExists() || hooks->drawWindowActive())
+        setDrawReport();
+    // The product information window and the signal view read the frame themselves.
+    const bool windowReads = hooks && (hooks->productInfoActive() || hooks->signalViewActive());
+    if (!windowReads) {
+        if (!statusTimer)
+            statusTimer = startTimer(statusIntervalMs);
+        deviceReady = 0;
+        writeLogText(QStringLiteral("\n-dc\n"));
+    }
+    writeLogText(QStringLiteral("\ndc\n"));
+}
+
+void usbcommuncation::getDevStaOnTimer()
+{
+    writeLogText(QStringLiteral("getDevStaOnTimer-------------  ") + QString::number(statusStep));
+    static const quint8 queries[] = {BOOT_CMD_READ_INFO,  BOOT_CMD_READ_SHIP_INFO,
+                                     BOOT_CMD_CPUID,      BOOT_CMD_READ_PARAM,
+                                     BOOT_CMD_READ_USER_PARAM, APP_CMD_READ_PARAM};
+    constexpr int queryCount = int(sizeof queries);
+    if (statusStep >= 0 && statusStep < queryCount) {
+        sendCommand(queries[statusStep], nullptr, 0);
+    } else if (statusStep == queryCount) {
+        if (hooks)
+            hooks->buildBoardList();
+    } else {
+        stopTimer(&statusTimer);
+        deviceReady = 1;
+        if (hooks)
+            hooks->setButtonsEnabled(true);
+        statusStep = 0;
+        return;
+    }
+    ++statusStep;
+}
+
+void usbcommuncation::timerEvent(QTimerEvent *event)
+{
+    if (probeTimer != 0 && event->timerId() == probeTimer)
+        probeStep();
+    else if (statusTimer != 0 && event->timerId() == statusTimer)
+        getDevStaOnTimer();
+    else
+        QThread::timerEvent(event);
+}
+
+// ---- Reply handling -----------------------------------------------------------------------------
+
+void usbcommuncation::dataLink()
+{
+    if (!currentDevice || intake.draining())
+        return;
+    HidDevice &device = *currentDevice;
+    const int generation = deviceGeneration;
+    static_assert(sizeof(device.rxRing) == size_t(receiveRingSlots) * reportSlotSize,
+                  "the intake reads the ring as one block of slots");
+    const int write = receivedWriteIndex();
+    const int next = intake.drain(device.rxRing.front().data(), device.inputReportId,
+                                  device.rxRead, write);
+    // A handler that switched the device leaves the new device's ring as it is.
+    if (generation == deviceGeneration)
+        releaseReceived(next);
+    intake.checkDrift(usbRev);
+}
+
+QString usbcommuncation::translationFile() const
+{
+    return hooks ? hooks->translationFile() : QString();
+}
+
+void usbcommuncation::postNotice(const QString &text, int kind)
+{
+    if (!hooks)
+        return;
+    LinkHooks *target = hooks;
+    const auto noticeKind = LinkHooks::NoticeKind(kind);
+    QMetaObject::invokeMethod(
+        this, [target, text, noticeKind] { target->showNotice(text, noticeKind); },
+        Qt::QueuedConnection);
+}
+
+void usbcommuncation::bootReplyReceived(quint8 type, const quint8 *record, int length)
+{
+    constexpr int handlerLength = 62;
+    switch (type) {
+    case BOOT_CMD_READ_INFO:
+        deviceInfoReceived(record, length);
+        break;
+    case BOOT_CMD_CPUID:
+        if (length >= int(cpuId.size())) {
+            std::copy_n(record, cpuId.size(), cpuId.begin());
+            writeLogText(QStringLiteral("\n BOOT_CMD_CPUID: ") + cpuIdHex(cpuId) +
+                         QStringLiteral("\n"));
+        }
+        break;
+    case BOOT_CMD_READ_SHIP_INFO:
+        ShowShipInfo(record, length);
+        break;
+    case BOOT_CMD_READ_PARAM:
+        ShowParam(record, length);
+        LOG_LINE(QStringLiteral("BOOT_CMD_READ_PARAM  ") + QString::number(handlerLength));
+        break;
+    case BOOT_CMD_READ_USER_PARAM:
+        ShowUserParam(record, length);
+        LOG_LINE(QStringLiteral("BOOT_CMD_READ_USER_PARAM  ") + QString::number(handlerLength));
+        break;
+    default:
+        break;
+    }
+}
+
+void usbcommuncation::deviceInfoReceived(const quint8 *record, int length)
+{
+    const std::optional<DeviceInfoBlock> info = parseDeviceInfo(record, length);
+    if (!info)
+        return;
+    deviceInfo = info->bytes;
+    DeviceInfoTexts texts;
+    {
+        const TranslatorScope language(translationFile());
+        texts = deviceInfoTexts(*info);
+    }
+    bootVersionText = texts.bootVersionText;
+    hardwareVersionText = texts.hardwareVersionText;
+    firmwareVersionText = texts.firmwareVersionText;
+    softwareVersionText = texts.softwareVersionText;
+    flashStateText = texts.flashStateText;
+    runStateText = texts.runStateText;
+    runStateOk = texts.runStateOk;
+    flashMap = flashMapFor(*info);
+    infoReceived = 1;
+    // The reply came through the current device's ring: that device speaks the protocol.
+    if (currentDevice) {
+        currentDevice->infoAnswered = true;
+        if (HidDevice *listed = listedDevice(currentDevice->path))
+            listed->infoAnswered = true;
+    }
+}
+
+void usbcommuncation::ShowShipInfo(const quint8 *record, int length)
+{
+    const std::optional<ShipInfoBlock> ship = parseShipInfo(record, length);
+    if (!ship)
+        return;
+    cpuId = ship->cpuId;
+    writeLogText(QStringLiteral("\n ShowShipInfo CPUID: ") + cpuIdHex(cpuId) + QStringLiteral("\n"));
+    shipTime = ship->shipTime;
+    const ShipInfoTexts texts = shipInfoTexts(*ship);
+    shipDateText = texts.shipDateText;
+    serialNumberText = texts.serialNumberText;
+    modelText = texts.modelText;
+    LOG_LINE(QStringLiteral(" ") + modelText + QStringLiteral(" ") + shipDateText +
+             QStringLiteral(" ") + serialNumberText);
+}
+
+void usbcommuncation::ShowParam(const quint8 *record, int length)
+{
+    LOG_LINE(QStringLiteral("usbcommuncation ShowParam  "));
+    const std::optional<GainRecordBytes> gain = gainRecordFrom(record, length);
+    if (!gain)
+        return;
+    factoryParam = *gain;
+    if (gainRecordAbsent(factoryParam)) {
+        postNotice(QStringLiteral("InvalidParam"), int(LinkHooks::NoticeKind::About));
+        return;
+    }
+    if (hooks)
+        hooks->gainTableShowParam(factoryParam.data(), int(factoryParam.size()));
+}
+
+void usbcommuncation::ShowUserParam(const quint8 *record, int length)
+{
+    LOG_LINE(QStringLiteral("usbcommuncation ShowUserParam  "));
+    const std::optional<GainRecordBytes> gain = gainRecordFrom(record, length);
+    if (!gain)
+        return;
+    userParam = *gain;
+    if (hooks)
+        hooks->gainTableShowUserParam(userParam.data(), int(userParam.size()));
+}
+
+void usbcommuncation::appReplyReceived(const quint8 *reply, int length)
+{
+    AppParamResult result;
+    QString lengthError;
+    {
+        const TranslatorScope language(translationFile());
+        result = parseAppParam(reply, length);
+        if (result.status == AppParamResult::TooShort)
+            lengthError = appParamLengthErrorText();
+    }
+    switch (result.status) {
+    case AppParamResult::TooShort:
+        postNotice(lengthError, int(LinkHooks::NoticeKind::About));
+        return;
+    case AppParamResult::NoParameters:
+        return;
+    case AppParamResult::Decoded:
+        break;
+    }
+    if (result.countsLimited)
+        LOG_LINE(QStringLiteral("board counts %1 x %2 limited to %3 per axis")
+                     .arg(reply[8])
+                     .arg(reply[9])
+                     .arg(AppParamBlock::maximumBoards));
+    xBoardCount = result.block.xBoardCount;
+    yBoardCount = result.block.yBoardCount;
+    xBoardLeds = result.block.xBoardLeds;
+    yBoardLeds = result.block.yBoardLeds;
+}
+
+void usbcommuncation::adFrameReceived(const quint8 *frame, int length)
+{
+    ProcessFrame(frame, length);
+}
+
+AdFrameStatus usbcommuncation::ProcessFrame(const quint8 *frame, int length)
+{
+    return frameProcessor.processFrame(frame, length);
+}
+
+// ---- Frame handling to the windows --------------------------------------------------------------
+
+void usbcommuncation::touchFrameArrived(const TouchPoint *points, int count)
+{
+    if (!hooks)
+        return;
+    if (hooks->drawWindowExists())
+        hooks->drawWindowRepaint();
+    hooks->calibrationPushTouchFrame(count, points);
+}
+
+DiagnosticResult *usbcommuncation::runningSelfTest()
+{
+    return hooks ? hooks->diagnosticTarget() : nullptr;
+}
+
+LogSwitch usbcommuncation::logSwitch()
+{
+    if (!hooks)
+        return LogSwitch::NoView;
+    return hooks->signalViewLogOn() ? LogSwitch::On : LogSwitch::Off;
+}
+
+void usbcommuncation::logFileOpened(const QString &fileName)
+{
+    if (hooks)
+        hooks->showLogFileName(fileName);
+}
+
+void usbcommuncation::logOpenFailed()
+{
+    QString text;
+    {
+        const TranslatorScope language(translationFile());
+        text = tr("log creat error!") + QStringLiteral("       ");
+    }
+    postNotice(text, int(LinkHooks::NoticeKind::InformationOk));
 }
 
 void usbcommuncation::panelUnconnect()

@@ -7,7 +7,12 @@
 // function runs on the GUI thread, which owns the object. Members marked "shared" are read by one
 // thread while the other writes them.
 
+#include "link/addatalogger.h"
+#include "link/addatastore.h"
+#include "link/devicerecords.h"
+#include "link/frameprocessor.h"
 #include "link/protocol.h"
+#include "link/replyintake.h"
 #include "platform/hidbackend.h"
 
 #include <QByteArray>
@@ -18,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -49,6 +55,9 @@ struct HidDevice
 
     bool present = false; // the last scan saw this interface
     bool isNew = false;   // not yet tried by the probe
+    // The device answered BOOT_CMD_READ_INFO since it was listed: it speaks the frame's
+    // protocol, so block writes may go to it.
+    bool infoAnswered = false;
 };
 
 // One queued output report.
@@ -59,7 +68,7 @@ struct SendSlot
     quint8 failures = 0; // failed write attempts
 };
 
-class usbcommuncation : public QThread
+class usbcommuncation : public QThread, private ReplySink, private AdFrameHooks
 {
     Q_DECLARE_TR_FUNCTIONS(QThread)
 public:
@@ -81,6 +90,8 @@ public:
     // Queues one output report; does nothing unless connected with a current device. A null
     // payload sends none; a payload over 61 bytes is cut.
     void sendCommand(quint8 command, const quint8 *payload, quint8 payloadLength);
+    // Reports in the send ring not yet written (either thread).
+    int queuedReports();
     void startAdStream();
     void stopReport();
     void setCalibrationReport();
@@ -90,7 +101,9 @@ public:
     enum class BulkState { None, Running, Finished, Abandoned };
     // Starts writing `total` bytes of `data` (a buffer of `dataSize` bytes) in chunks from the
     // header's flash address. Returns false, changing nothing, while a job is running or when
-    // the length or address is not a multiple of 4, the length is 0 or longer than the buffer.
+    // the length or address is not a multiple of 4, the length is 0 or longer than the buffer;
+    // also while a probe runs and while the current device has not answered BOOT_CMD_READ_INFO
+    // (until then it may be any device with the frame's shape).
     // The caller keeps data and header alive and untouched until bulkIdle is 1 again.
     bool startBulkWrite(quint8 kind, int total, const quint8 *data, int dataSize,
                         BlockWriteHeader *header);
@@ -104,14 +117,26 @@ public:
     // Disconnect step and the reboots after a download that the link did not send itself.
     void panelUnconnect();
     void rebootAfterDownload();
-    // Not defined yet: the scan decisions, the probe, the connect step, the status query and
-    // the drain of the receive ring come with the connection wiring. Declared for the callers;
-    // a program that calls them does not link until then.
+    // One scan and its decisions: drops vanished devices (closing the open one if it went),
+    // starts the probe when a new device is listed, otherwise opens the first that opens; with
+    // none open forgets every device so that the next scan probes them again. Returns connected.
     bool refreshDevices();
+    // One step of the probe (probeTimer runs it every 50 ms; tests call it directly).
     void probeStep();
+    bool probeRunning() const { return probeTimer != 0; }
+    // The connect step: report mode, and the status query unless a window that reads the frame
+    // itself is active.
     void panelConnect();
+    // One step of the status query (statusTimer runs it every 100 ms; the product information
+    // window and the gain table call it from their own timers). statusStep is the one counter.
     void getDevStaOnTimer();
+    bool statusQueryRunning() const { return statusTimer != 0; }
+    // The receive poll (the main window's 20 ms timer): hands every report stored since the last
+    // poll to the reply handling. Does nothing without a current device; a poll from inside the
+    // reply handling does nothing either.
     void dataLink();
+    // One joined AD frame: checks, header caches, scan store, AD log, touch points.
+    AdFrameStatus ProcessFrame(const quint8 *frame, int length);
 
     // The receive write index of the current device, read under rxMutex (GUI reader).
     int receivedWriteIndex();
@@ -123,7 +148,6 @@ public:
     std::atomic<int> connected{0};          // a device is open and commands may be queued
     std::atomic<int> deviceReady{0};        // the status query has finished
     std::atomic<int> usbRev{0};             // input reports kept by the I/O thread
-    int usbPrc = 0;                         // reports handed to the dispatcher (GUI)
     std::atomic<int> rxDropped{0};          // reports dropped because the receive ring was full
     std::atomic<int> sendRefused{0};        // commands refused because the send ring was full
 
@@ -146,26 +170,54 @@ public:
     // thread under txMutex.
     HidDevice *currentDevice = nullptr;
 
-    // ---- Device records (GUI thread; filled by the reply intake) ------------------------------
-    int infoReceived = 0;
-    std::array<quint8, 16> deviceInfo{};
-    quint8 xBoardCount = 0;
+    // ---- Device records (GUI thread; filled by the reply handling) -----------------------------
+    // They keep their last values until the next reply of their kind, also while disconnected.
+    int infoReceived = 0;                  // set by every device information reply
+    std::array<quint8, 16> deviceInfo{};   // the device information block as sent
+    FlashMap flashMap;                     // from deviceInfo; all zero before the first reply
+    quint8 xBoardCount = 0;                // at most 30
     quint8 yBoardCount = 0;
-    std::array<quint8, 30> xBoardLeds{};
+    std::array<quint8, 30> xBoardLeds{};   // LEDs per board, index from 0
     std::array<quint8, 30> yBoardLeds{};
     std::array<quint8, 12> cpuId{};
-    quint32 shipTime = 0;
-    std::array<quint8, 107> factoryParam{};
-    std::array<quint8, 107> userParam{};
+    quint32 shipTime = 0;                  // 0 before the first ship information reply
+    GainRecordBytes factoryParam{};
+    GainRecordBytes userParam{};
     std::array<quint8, 2048> downloadImage{}; // the gain table's block-write buffer
-    QString linkStatusText;
 
-    // ---- Probe and status query state (GUI thread; stepped by the connection wiring) ----------
+    // The device texts the windows show, translated when the reply was decoded; empty until
+    // then.
+    QString bootVersionText;
+    QString hardwareVersionText;
+    QString firmwareVersionText;
+    QString softwareVersionText;
+    QString flashStateText;
+    QString runStateText;
+    int runStateOk = 0;
+    QString shipDateText;
+    QString serialNumberText;
+    QString modelText;
+    QString linkStatusText; // "PanelConnect" or "PanelUnconnect"; no window shows it
+
+    // ---- AD frames and touch points (GUI thread) ---------------------------------------------
+    // The frame handling keeps them; these names are the windows' way in. The draw test clears
+    // touchPointsNew after painting.
+    AdDataLogger adLogger;
+    FrameProcessor frameProcessor{adDataStore, &adLogger, this};
+    std::array<TouchPoint, MAX_TOUCH_POINTS> &touchPoints = frameProcessor.touchPoints;
+    quint8 &touchPointCount = frameProcessor.touchPointCount;
+    quint8 &touchPointsNew = frameProcessor.touchPointsNew;
+    int &frameFamily = frameProcessor.frameFamily;
+
+    // ---- Probe and status query state (GUI thread) ------------------------------------------
     int probeState = 0;     // 0..4
     QByteArray savedDevice; // path of the device open when a probe began
+    QByteArray probedPath;  // the device the probe asked last
     int statusStep = 0;     // next status query step; shared with the windows that step it
     int probeTimer = 0;     // timer ids, 0 while idle
     int statusTimer = 0;
+    static constexpr int probeIntervalMs = 50;
+    static constexpr int statusIntervalMs = 100;
 
     // The primary display's orientation at construction, 0..3; the draw test rotates by it.
     int displayOrientation = 0;
@@ -179,13 +231,14 @@ public:
 
 protected:
     void run() override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     // After the loop: close the device, log "\nQuit!\n" and ask the application to quit with
     // exit code 0. The close and the quit request are carried out on the GUI thread.
     void finishRun();
     bool queueSlot(const ReportBytes &report, quint8 length); // either thread
-    void sendMode(ReportMode mode);
+    void sendMode(FrameReportMode mode);
     void sendPhase(HidDevice &device);
     bool blockPhase(); // true when chunks were written
     void endBulkJob(BulkState state);
@@ -194,8 +247,37 @@ private:
     bool readPhase(HidDevice &device); // true when a report arrived
     void storeReport(HidDevice &device, const quint8 *bytes, int length);
 
+    // Reply handling (ReplySink), on the GUI thread from inside dataLink.
+    void bootReplyReceived(quint8 type, const quint8 *record, int length) override;
+    void appReplyReceived(const quint8 *reply, int length) override;
+    void adFrameReceived(const quint8 *frame, int length) override;
+    void deviceInfoReceived(const quint8 *record, int length);
+    void ShowShipInfo(const quint8 *record, int length);
+    void ShowParam(const quint8 *record, int length);
+    void ShowUserParam(const quint8 *record, int length);
+    // Shows a box after the current event, never inside the reply handling.
+    void postNotice(const QString &text, int kind);
+    QString translationFile() const;
+    // The current device changed (opened or closed): what belonged to the old one goes.
+    void currentDeviceChanged(const QByteArray &path);
+    HidDevice *listedDevice(const QByteArray &path);
+    void removeListed(const QByteArray &path);
+    bool openFirstListed();
+    void stopTimer(int *timerId);
+
     HidBackend *backend;
     LinkHooks *hooks;
+
+    // The frame handling's way to the windows (AdFrameHooks), forwarded to the hooks.
+    void touchFrameArrived(const TouchPoint *points, int count) override;
+    DiagnosticResult *runningSelfTest() override;
+    LogSwitch logSwitch() override;
+    void logFileOpened(const QString &fileName) override;
+    void logOpenFailed() override;
+
+    ReplyIntake intake{this};
+    QByteArray queriedDevice; // the device statusStep and deviceReady belong to
+    int deviceGeneration = 0; // counts changes of the current device (GUI thread)
 
     // Send ring: two producers (GUI commands, the I/O thread's reboots), one consumer.
     std::mutex sendMutex;

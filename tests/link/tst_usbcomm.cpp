@@ -31,6 +31,7 @@ struct ConnectedLink
     {
         backend.interfaces = {frameInterface("/dev/hidraw4", inId, outId)};
         link.EnumerateHidDevice();
+        link.Devices.front().infoAnswered = true; // a frame that has answered its probe
         if (link.Open_Device(&link.Devices.front()))
             link.connected = 1;
     }

@@ -19,6 +19,7 @@ struct RunningLink
     {
         backend.interfaces = {frameInterface("/dev/hidraw4", inId, 3)};
         link.EnumerateHidDevice();
+        link.Devices.front().infoAnswered = true; // a frame that has answered its probe
         if (link.Open_Device(&link.Devices.front()))
             link.connected = 1;
     }

@@ -1,0 +1,548 @@
+// The link finding, probing, connecting and querying frames, end to end over the simulated
+// frame. Time is moved by hand: each 10 ms tick moves the frame's clock, runs the I/O passes,
+// and runs the receive poll (20 ms), the probe (50 ms) and the status query (100 ms) as their
+// timers would.
+
+#include "link/addatastore.h"
+#include "link/linkglobals.h"
+#include "link/usbcomm.h"
+#include "sim/simulatedhidbackend.h"
+
+#include "support/capturedoutput.h"
+#include "support/recordinglinkhooks.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int tickMs = 10;
+
+template <class Hooks = RecordingLinkHooks>
+struct SimRig
+{
+    SimulatedHidBackend backend;
+    Hooks hooks;
+    usbcommuncation link{&backend, &hooks};
+    qint64 elapsedMs = 0;
+
+    // The I/O thread's passes until nothing is left to send or read.
+    void ioPasses()
+    {
+        for (int i = 0; i < 512; ++i) {
+            const usbcommuncation::PassResult pass = link.runPass();
+            if (!pass.received && !pass.wroteChunks && link.queuedReports() == 0)
+                break;
+        }
+    }
+
+    // timers false: the test steps the probe and the query itself.
+    void run(int milliseconds, bool timers = true)
+    {
+        for (int t = 0; t < milliseconds; t += tickMs) {
+            backend.advance(tickMs);
+            elapsedMs += tickMs;
+            ioPasses();
+            if (elapsedMs % 20 == 0)
+                link.dataLink();
+            if (!timers)
+                continue;
+            if (elapsedMs % usbcommuncation::probeIntervalMs == 0 && link.probeRunning())
+                link.probeStep();
+            if (elapsedMs % usbcommuncation::statusIntervalMs == 0 && link.statusQueryRunning())
+                link.getDevStaOnTimer();
+        }
+    }
+
+    // Runs until the status query has finished, at most the time given.
+    bool runUntilReady(int milliseconds = 3000)
+    {
+        for (int t = 0; t < milliseconds; t += tickMs) {
+            run(tickMs);
+            if (link.deviceReady && !link.probeRunning())
+                return true;
+        }
+        return false;
+    }
+
+    // A scan, then the probe and the status query to their ends.
+    bool connect()
+    {
+        link.refreshDevices();
+        return runUntilReady();
+    }
+
+    QByteArray currentPath() const
+    {
+        return link.currentDevice ? link.currentDevice->path : QByteArray();
+    }
+
+    void deliverPostedCalls() { QCoreApplication::sendPostedEvents(&link, QEvent::MetaCall); }
+};
+using SimLink = SimRig<>;
+
+// The commands a simulated interface received: command byte, and for the mode command also its
+// first payload byte ("21:05").
+QStringList commandsOf(const FrameSim &device)
+{
+    QStringList commands;
+    for (const ReceivedReport &report : device.received()) {
+        const QByteArray &bytes = report.bytes;
+        if (bytes.size() < 3)
+            continue;
+        QString command = QString::number(quint8(bytes[1]), 16);
+        if (quint8(bytes[1]) == APP_CMD_SET_MODE)
+            command += QStringLiteral(":%1").arg(quint8(bytes[2]), 2, 16, QLatin1Char('0'));
+        commands << command;
+    }
+    return commands;
+}
+
+QByteArray deviceInfoBytes(quint8 bootCode, quint16 hardware, quint16 firmware, quint8 flashState,
+                           quint8 flashSize, quint8 runFlags)
+{
+    QByteArray info(16, '\0');
+    info[0] = char(bootCode);
+    qToLittleEndian<quint16>(hardware, reinterpret_cast<uchar *>(info.data()) + 8);
+    qToLittleEndian<quint16>(firmware, reinterpret_cast<uchar *>(info.data()) + 10);
+    info[12] = char(flashState);
+    info[13] = char(flashSize);
+    info[14] = char(runFlags);
+    return info;
+}
+
+// A factory record whose continuation report carries `continuationType` as its type byte, and
+// whose later bytes would read as device information, ship texts or a complete (empty)
+// application reply if that report were taken for a reply of its own.
+QByteArray recordWithContinuationType(quint8 continuationType)
+{
+    QByteArray record(gainRecordSize, 'Z');
+    record[0] = char(0x01);
+    record[61] = char(FrameSim::defaultInputId); // the continuation's report id, as it arrives
+    record[62] = char(continuationType);
+    record[65] = char(0xFF); // report byte 4: an application reply's end mark
+    record[66] = char(0x00); // report byte 5: the sum of nothing
+    return record;
+}
+
+} // namespace
+
+class tst_usbcommconnect : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        oldAdMode = 0;
+    }
+
+    void oneFrameIsProbedConnectedAndQueried()
+    {
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        frame->setProfile(DeviceProfile::bootCode25()); // the flash layout that goes with it
+        frame->setDeviceInfo(deviceInfoBytes(0x99, 540, 1234, 1, 2, 0x01));
+        ShipInfo ship;
+        ship.serial = "SN-0042";
+        ship.model = "K7-3.2";
+        ship.shipTime = 1700000000u;
+        frame->setShipInfo(ship);
+        frame->setCpuId(QByteArray::fromHex("00112233445566778899aabb"));
+
+        QVERIFY(!s.link.refreshDevices()); // a new device: the probe decides
+        QVERIFY(s.link.probeRunning());
+        QCOMPARE(s.link.connected.load(), 0);
+        QVERIFY(s.runUntilReady());
+
+        // Probe: mode off and the device information; connect step: draw mode (no draw window);
+        // then the query in its order.
+        QCOMPARE(commandsOf(*frame), (QStringList{"21:00", "10", "21:05", "10", "17", "16", "18",
+                                                  "19", "22"}));
+        const std::vector<ReceivedReport> received = frame->received();
+        for (size_t i = 4; i < received.size(); ++i) {
+            const qint64 gapMs = (received[i].timeMicroseconds - received[i - 1].timeMicroseconds) / 1000;
+            QVERIFY2(gapMs >= 90 && gapMs <= 110, qPrintable(QString::number(gapMs)));
+        }
+        QVERIFY(frame->protocolErrors().isEmpty());
+
+        QCOMPARE(s.link.connected.load(), 1);
+        QCOMPARE(s.currentPath(), frame->path());
+        QVERIFY(!s.link.statusQueryRunning());
+        QCOMPARE(s.link.statusStep, 0);
+        QCOMPARE(s.link.linkStatusText, QStringLiteral("PanelConnect"));
+        const int boardList = s.hooks.calls.indexOf("buildBoardList");
+        QVERIFY(boardList >= 0);
+        QCOMPARE(s.hooks.calls.indexOf("setButtonsEnabled 1"), boardList + 1);
+
+        // The records and texts as the frame sent them.
+        QCOMPARE(s.link.bootVersionText, QStringLiteral("2.5"));
+        QCOMPARE(s.link.hardwareVersionText, QStringLiteral("5.40"));
+        QCOMPARE(s.link.firmwareVersionText, QStringLiteral("1.23.4"));
+        QCOMPARE(s.link.softwareVersionText, QStringLiteral("2.5 - 1.23.4"));
+        QCOMPARE(s.link.flashStateText, QStringLiteral("正常"));
+        QCOMPARE(s.link.runStateText, QStringLiteral("正常"));
+        QCOMPARE(s.link.runStateOk, 1);
+        QCOMPARE(s.link.serialNumberText, QStringLiteral("SN-0042"));
+        QCOMPARE(s.link.modelText, QStringLiteral("K7-83.2"));
+        QCOMPARE(s.link.shipDateText, QStringLiteral("2023-11-14 22:13:20")); // TZ=UTC
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.cpuId.data()), 12),
+                 QByteArray::fromHex("00112233445566778899aabb"));
+        const FlashRegions regions = frame->regions();
+        QCOMPARE(s.link.flashMap.factoryParamAddress, regions.factoryAddress);
+        QCOMPARE(int(s.link.flashMap.paramBlockSize), regions.parameterSize);
+        QCOMPARE(s.link.flashMap.userParamAddress, regions.userAddress);
+        QCOMPARE(s.link.flashMap.calibrationAddress, regions.calibrationAddress);
+        QCOMPARE(int(s.link.flashMap.calibrationSize), regions.calibrationSize);
+        QCOMPARE(int(s.link.xBoardCount), 3);
+        QCOMPARE(int(s.link.yBoardCount), 2);
+        QCOMPARE(int(s.link.xBoardLeds[2]), 40);
+        QCOMPARE(int(s.link.yBoardLeds[1]), 36);
+        QCOMPARE(int(s.link.xBoardLeds[3]), 0);
+        QByteArray factory = frame->factoryRecord();
+        factory[61] = char(FrameSim::defaultInputId);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.factoryParam.data()), gainRecordSize),
+                 factory);
+        QByteArray user = frame->userRecord();
+        user[61] = char(FrameSim::defaultInputId);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.userParam.data()), gainRecordSize),
+                 user);
+        QCOMPARE(s.hooks.calls.count("ShowParam"), 1);
+        QCOMPARE(s.hooks.calls.count("ShowUserParam"), 1);
+    }
+
+    void silentDecoyIsDroppedAfterTwoProbeSteps_data()
+    {
+        QTest::addColumn<bool>("decoyFirst");
+        QTest::newRow("decoy listed first") << true;
+        QTest::newRow("decoy listed after the frame") << false;
+    }
+    void silentDecoyIsDroppedAfterTwoProbeSteps()
+    {
+        QFETCH(bool, decoyFirst);
+        SimLink s;
+        std::shared_ptr<FrameSim> decoy;
+        std::shared_ptr<FrameSim> frame;
+        if (decoyFirst) {
+            decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+            frame = s.backend.addFrame();
+        } else {
+            frame = s.backend.addFrame();
+            decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+        }
+        s.link.refreshDevices();
+        QCOMPARE(s.link.Devices.size(), size_t(2));
+
+        const auto listed = [&](const QByteArray &path) {
+            return std::any_of(s.link.Devices.begin(), s.link.Devices.end(),
+                               [&](const HidDevice &d) { return d.path == path; });
+        };
+        // Step by step: remember and close, then one device after the other.
+        s.link.probeStep();
+        for (int device = 0; device < 2; ++device) {
+            s.link.probeStep(); // opens the next new device and asks it
+            const QByteArray asked = s.currentPath();
+            QCOMPARE(asked, (device == 0) == decoyFirst ? decoy->path() : frame->path());
+            s.run(tickMs * 5, false);
+            s.link.probeStep(); // one step of waiting
+            s.run(tickMs * 5, false);
+            QVERIFY(listed(asked));
+            s.link.probeStep(); // the second step: no answer, dropped
+            QCOMPARE(listed(asked), asked == frame->path());
+        }
+        QCOMPARE(commandsOf(*decoy), (QStringList{"21:00", "10"}));
+        QVERIFY(s.runUntilReady());
+        QCOMPARE(s.link.Devices.size(), size_t(1));
+        QCOMPARE(s.link.Devices[0].path, frame->path());
+        QCOMPARE(s.currentPath(), frame->path());
+        QCOMPARE(commandsOf(*decoy), (QStringList{"21:00", "10"})); // never asked again
+    }
+
+    void windowsThatReadTheFrameThemselvesStopTheQuery_data()
+    {
+        QTest::addColumn<bool>("productInfoActive");
+        QTest::addColumn<bool>("signalViewActive");
+        QTest::addColumn<bool>("queried");
+        QTest::newRow("no window active") << false << false << true;
+        QTest::newRow("product information active") << true << false << false;
+        QTest::newRow("signal view active") << false << true << false;
+    }
+    void windowsThatReadTheFrameThemselvesStopTheQuery()
+    {
+        QFETCH(bool, productInfoActive);
+        QFETCH(bool, signalViewActive);
+        QFETCH(bool, queried);
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        s.hooks.productInfoIsActive = productInfoActive;
+        s.hooks.signalViewIsActive = signalViewActive;
+        CapturedOutput log;
+        s.link.refreshDevices();
+        s.run(1500);
+        QVERIFY(!s.link.probeRunning());
+        QCOMPARE(s.link.connected.load(), 1);
+        QCOMPARE(commandsOf(*frame).contains("17"), queried);
+        QCOMPARE(s.link.deviceReady.load(), queried ? 1 : 0);
+        QCOMPARE(log.text().contains("\n-dc\n"), queried);
+        QVERIFY(log.text().contains("\ndc\n"));
+    }
+
+    void drawModeOnlyWithoutAnInactiveDrawWindow_data()
+    {
+        QTest::addColumn<bool>("drawExists");
+        QTest::addColumn<bool>("drawActive");
+        QTest::addColumn<bool>("drawMode");
+        QTest::newRow("no draw window") << false << false << true;
+        QTest::newRow("draw window inactive") << true << false << false;
+        QTest::newRow("draw window active") << true << true << true;
+    }
+    void drawModeOnlyWithoutAnInactiveDrawWindow()
+    {
+        QFETCH(bool, drawExists);
+        QFETCH(bool, drawActive);
+        QFETCH(bool, drawMode);
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        s.hooks.drawExists = drawExists;
+        s.hooks.drawActive = drawActive;
+        QVERIFY(s.connect());
+        QCOMPARE(commandsOf(*frame).contains("21:05"), drawMode);
+        QCOMPARE(frame->reportMode() == ReportMode::Draw, drawMode);
+    }
+
+    void interruptedQueryResumesWhereItStopped()
+    {
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        QVERIFY(s.connect());
+        frame->clearReceived();
+
+        // A window re-reads the frame with its own timer and is closed after three steps.
+        s.link.deviceReady = 0;
+        for (int i = 0; i < 3; ++i) {
+            s.link.getDevStaOnTimer();
+            s.run(100);
+        }
+        QCOMPARE(commandsOf(*frame), (QStringList{"10", "17", "16"}));
+        QCOMPARE(s.link.statusStep, 3);
+
+        // The next connect step goes on from there.
+        s.hooks.drawExists = true; // keep the mode command out of the list
+        s.link.panelConnect();
+        QVERIFY(s.runUntilReady());
+        QCOMPARE(commandsOf(*frame), (QStringList{"10", "17", "16", "18", "19", "22"}));
+        QCOMPARE(s.link.statusStep, 0);
+    }
+
+    void anotherDeviceStartsTheQueryAfresh_data()
+    {
+        QTest::addColumn<bool>("otherDevice");
+        QTest::newRow("the same device opened again") << false;
+        QTest::newRow("another device") << true;
+    }
+    void anotherDeviceStartsTheQueryAfresh()
+    {
+        QFETCH(bool, otherDevice);
+        SimLink s;
+        s.backend.addFrame();
+        s.backend.addFrame();
+        QVERIFY(s.connect());
+        const QByteArray first = s.currentPath();
+        s.link.statusStep = 3;
+        s.link.Close_Current_Hid();
+        auto target = std::find_if(s.link.Devices.begin(), s.link.Devices.end(),
+                                   [&](const HidDevice &d) { return (d.path != first) == otherDevice; });
+        QVERIFY(target != s.link.Devices.end());
+        QVERIFY(s.link.Open_Device(&*target));
+        QCOMPARE(s.link.statusStep, otherDevice ? 0 : 3);
+        QCOMPARE(s.link.deviceReady.load(), otherDevice ? 0 : 1);
+    }
+
+    void rememberedDeviceGoneFallsBackToTheFirstThatOpens()
+    {
+        SimLink s;
+        auto first = s.backend.addFrame();
+        QVERIFY(s.connect());
+        QCOMPARE(s.currentPath(), first->path());
+
+        // A second frame and a decoy arrive; while they are probed the first frame goes.
+        auto second = s.backend.addFrame();
+        auto decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+        s.link.refreshDevices();
+        QVERIFY(s.link.probeRunning());
+        s.link.probeStep(); // remembers the first frame
+        for (int step = 0; step < 5; ++step) { // the second frame asked and kept, the decoy asked
+            s.link.probeStep();
+            s.run(20, false);
+        }
+        QCOMPARE(s.currentPath(), decoy->path());
+        first->unplug();
+        s.link.refreshDevices(); // drops the first frame, listed before the decoy
+        s.link.probeStep();      // the decoy's second step: it goes, found by its path
+        QCOMPARE(s.link.Devices.size(), size_t(1));
+        QCOMPARE(s.link.Devices[0].path, second->path());
+
+        QVERIFY(s.runUntilReady());
+        QCOMPARE(s.currentPath(), second->path());
+        QCOMPARE(s.link.connected.load(), 1);
+    }
+
+    void blockWritesOnlyToAFrameThatAnswered()
+    {
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        std::vector<quint8> block(64, 0x5A);
+        BlockWriteHeader header;
+        header.blockType = BLOCK_CALIBRATION;
+        header.flashAddress = frame->regions().calibrationAddress;
+
+        // Opened by hand before it has said anything.
+        s.link.EnumerateHidDevice();
+        QVERIFY(s.link.Open_Device(&s.link.Devices.front()));
+        s.link.connected = 1;
+        QVERIFY(!s.link.startBulkWrite(1, 64, block.data(), 64, &header));
+        s.link.Close_Current_Hid();
+        s.link.Devices.clear();
+
+        QVERIFY(s.connect());
+        // A second interface arrives: during its probe nothing is written.
+        s.backend.addInterface(InterfaceShape::SilentFrame);
+        s.link.refreshDevices();
+        for (int step = 0; step < 3; ++step) {
+            QVERIFY(!s.link.startBulkWrite(1, 64, block.data(), 64, &header));
+            s.link.probeStep();
+        }
+        QVERIFY(s.runUntilReady());
+        QCOMPARE(s.currentPath(), frame->path());
+        frame->clearReceived();
+        QVERIFY(s.link.startBulkWrite(1, 64, block.data(), 64, &header));
+        s.run(100);
+        QCOMPARE(s.link.bulkSent.load(), 64);
+        const QStringList commands = commandsOf(*frame);
+        QVERIFY(!commands.isEmpty());
+        QCOMPARE(commands.first(), QString::number(BLOCK_CALIBRATION, 16));
+    }
+
+    void gainRecordContinuationIsNotTakenForAReply_data()
+    {
+        QTest::addColumn<int>("continuationType");
+        QTest::newRow("device information type") << int(BOOT_CMD_READ_INFO);
+        QTest::newRow("ship information type") << int(BOOT_CMD_READ_SHIP_INFO);
+        QTest::newRow("application reply type") << int(APP_CMD_READ_PARAM);
+        QTest::newRow("application piece type") << int(APP_CMD_SET_MODE);
+    }
+    void gainRecordContinuationIsNotTakenForAReply()
+    {
+        QFETCH(int, continuationType);
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        const QByteArray record = recordWithContinuationType(quint8(continuationType));
+        frame->setFactoryRecord(record);
+        QVERIFY(s.connect());
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.factoryParam.data()), gainRecordSize),
+                 record);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.deviceInfo.data()), 16),
+                 DeviceProfile::standard().deviceInfo);
+        QCOMPARE(s.link.serialNumberText, QString::fromLatin1(ShipInfo().serial));
+        QCOMPARE(s.link.modelText, QString::fromLatin1(ShipInfo().model));
+        QCOMPARE(s.hooks.calls.count("ShowParam"), 1);
+        s.deliverPostedCalls();
+        QVERIFY(s.hooks.calls.filter("notice").isEmpty());
+    }
+
+    void boxesAreShownAfterTheReplyHandling_data()
+    {
+        QTest::addColumn<bool>("absentFactoryRecord");
+        QTest::addColumn<bool>("shortAppBlock");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("no factory record") << true << false << QStringLiteral("notice InvalidParam");
+        QTest::newRow("application block too short")
+            << false << true << QStringLiteral("notice 获取数据长度有误，解析失败！       ");
+    }
+    void boxesAreShownAfterTheReplyHandling()
+    {
+        QFETCH(bool, absentFactoryRecord);
+        QFETCH(bool, shortAppBlock);
+        QFETCH(QString, notice);
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        if (absentFactoryRecord) {
+            QByteArray record = FrameSim::defaultFactoryRecord();
+            record[0] = char(0xFF);
+            frame->setFactoryRecord(record);
+        }
+        if (shortAppBlock)
+            frame->setAppParamBlock(FrameSim::defaultAppParamBlock().left(197));
+        QVERIFY(s.connect());
+        QVERIFY(!s.hooks.calls.contains(notice)); // not inside the poll
+        s.deliverPostedCalls();
+        QCOMPARE(s.hooks.calls.count(notice), 1);
+        QCOMPARE(s.hooks.calls.count("ShowParam"), absentFactoryRecord ? 0 : 1);
+        QCOMPARE(int(s.link.xBoardCount), shortAppBlock ? 0 : 3);
+    }
+
+    void pollFromInsideAHandlerDoesNothing()
+    {
+        // A handler that runs a nested event loop lets the 20 ms poll fire inside it.
+        struct NestingHooks : RecordingLinkHooks
+        {
+            usbcommuncation *link = nullptr;
+            void gainTableShowParam(const quint8 *record, int length) override
+            {
+                RecordingLinkHooks::gainTableShowParam(record, length);
+                link->dataLink();
+            }
+        };
+        SimRig<NestingHooks> s;
+        s.hooks.link = &s.link;
+        s.backend.addFrame();
+        QVERIFY(s.connect());
+        QCOMPARE(s.hooks.calls.count("ShowParam"), 1);
+        QCOMPARE(s.hooks.calls.count("ShowUserParam"), 1); // the report after it handled once
+        QCOMPARE(int(s.link.xBoardCount), 3);
+    }
+
+    void adStreamFillsTheScanStore()
+    {
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        QVERIFY(s.connect());
+        const int framesBefore = adDataStore.frameCount();
+        s.link.startAdStream();
+        s.run(600);
+        QVERIFY(frame->framesSent() > 10);
+        const AdGeometry geometry = frame->geometry();
+        QCOMPARE(adDataStore.xLedCount(), int(geometry.xLedCount));
+        QCOMPARE(adDataStore.yLedCount(), int(geometry.yLedCount));
+        QCOMPARE(adDataStore.xScanCount(), geometry.xScanCount());
+        QCOMPARE(adDataStore.yScanCount(), geometry.yScanCount());
+        QCOMPARE(adDataStore.xScanOffset(1), int(geometry.xOffsets[1]));
+        QVERIFY(adDataStore.frameCount() > framesBefore);
+        const quint8 *row = adDataStore.signalRow(0);
+        QVERIFY(row);
+        QVERIFY(std::any_of(row, row + adDataStore.xLedCount(), [](quint8 v) { return v != 0; }));
+        QCOMPARE(s.link.frameFamily, 0x10);
+    }
+
+    void touchFramesReachTheWindows()
+    {
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        s.hooks.drawExists = true;
+        s.hooks.drawActive = true;
+        QVERIFY(s.connect());
+        frame->press(1000, 2000, 3, 200);
+        s.run(100);
+        QVERIFY(s.link.touchPointCount >= 1);
+        QCOMPARE(int(s.link.touchPoints[0].x), 1000);
+        QCOMPARE(int(s.link.touchPoints[0].y), 2000);
+        QCOMPARE(int(s.link.touchPoints[0].id), 3);
+        QCOMPARE(s.link.touchPoints[0].status, TOUCH_STATUS_TOUCHING);
+        QCOMPARE(s.link.touchPointsNew, quint8(1));
+        QVERIFY(s.hooks.calls.contains("repaint"));
+        QVERIFY(s.hooks.calls.contains("pushTouchFrame 1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_usbcommconnect)
+#include "tst_usbcommconnect.moc"
