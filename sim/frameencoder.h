@@ -35,6 +35,8 @@ constexpr quint8 pieceMiddle = 0x31;
 constexpr quint8 pieceLast = 0x32;
 } // namespace FrameBytes
 
+namespace FrameEncoder {
+
 // Scan geometry written into every AD and touch frame header.
 struct AdGeometry
 {
@@ -62,7 +64,6 @@ struct TouchReport
     quint8 status = 9; // 9 touching, 8 released
 };
 
-namespace FrameEncoder {
 quint8 byteSum(const quint8 *data, int length);
 
 // [inputId, type, 0, record...] zero padded to 64 bytes; a longer record is cut to 61 bytes.
@@ -81,7 +82,8 @@ std::vector<QByteArray> appReply(quint8 inputId, const QByteArray &block, quint8
 // Header: type, 0, 0, u16 counter, scan counts, LED counts, offsets (twice unless family 0x0_).
 QByteArray adHeader(quint8 type, quint16 counter, const AdGeometry &geometry);
 // Header + body + 8-bit sum of both.
-QByteArray adFrame(quint8 type, quint16 counter, const AdGeometry &geometry, const QByteArray &body);
+QByteArray adFrame(quint8 type, quint16 counter, const AdGeometry &geometry,
+                   const QByteArray &body);
 // Kind-3 body: count, then 10 bytes per point.
 QByteArray touchBody(const std::vector<TouchReport> &points);
 // One joined frame as first, middle and last pieces of at most pieceData bytes; the last piece

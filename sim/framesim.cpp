@@ -14,13 +14,15 @@ constexpr qint64 microsecondsPerMs = 1000;
 // Frames further behind than this are skipped instead of sent in one lump (nobody was reading).
 constexpr qint64 maximumLagMicroseconds = 2000 * microsecondsPerMs;
 constexpr int maximumFrameBytes = 16384;
+// Like a device whose host stopped reading: the oldest reports are lost, memory stays bounded.
+constexpr size_t maximumQueuedReports = 8192;
 
 QByteArray deviceInfoBytes(quint8 bootCode, quint8 flashSize)
 {
     QByteArray info(FrameBytes::deviceInfoLength, '\0');
     uchar *bytes = reinterpret_cast<uchar *>(info.data());
     bytes[0] = bootCode;
-    qToLittleEndian<quint16>(540, bytes + 8);  // hardware 5.40, transmit-power control
+    qToLittleEndian<quint16>(540, bytes + 8);   // hardware 5.40, transmit-power control
     qToLittleEndian<quint16>(1234, bytes + 10); // firmware 1.23.4
     bytes[12] = 1;                              // flash normal
     bytes[13] = flashSize;                      // units of 32 KiB
@@ -29,16 +31,19 @@ QByteArray deviceInfoBytes(quint8 bootCode, quint8 flashSize)
     return info;
 }
 
-DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory, int parameterSize,
-                          quint32 user, quint32 calibration)
+FrameSim::DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory,
+                                    int parameterSize, quint32 user, quint32 calibration)
 {
-    DeviceProfile profile;
+    FrameSim::DeviceProfile profile;
     profile.deviceInfo = deviceInfoBytes(bootCode, flashSize);
-    profile.regions = FlashRegions{factory, parameterSize, user, calibration, 2048};
+    profile.regions = FrameSim::FlashRegions{factory, parameterSize, user, calibration, 2048};
     return profile;
 }
 
-quint32 readU32(const quint8 *bytes) { return qFromLittleEndian<quint32>(bytes); }
+quint32 readU32(const quint8 *bytes)
+{
+    return qFromLittleEndian<quint32>(bytes);
+}
 
 // First byte from `from` to the end of an output report that is not zero, or -1.
 int firstNonZero(const quint8 *report, int from)
@@ -51,11 +56,26 @@ int firstNonZero(const quint8 *report, int from)
 }
 } // namespace
 
-DeviceProfile DeviceProfile::standard() { return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode25() { return makeProfile(0x99, 2, 0xF800, 2048, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode16() { return makeProfile(16, 2, 0xF400, 1024, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode85() { return makeProfile(85, 4, 0x4000, 2048, 0x5000, 0x5800); }
-DeviceProfile DeviceProfile::bootCode95() { return makeProfile(95, 4, 0x4000, 2048, 0x8000, 0x8800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::standard()
+{
+    return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800);
+}
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode25()
+{
+    return makeProfile(0x99, 2, 0xF800, 2048, 0x4000, 0x4800);
+}
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode16()
+{
+    return makeProfile(16, 2, 0xF400, 1024, 0x4000, 0x4800);
+}
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode85()
+{
+    return makeProfile(85, 4, 0x4000, 2048, 0x5000, 0x5800);
+}
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode95()
+{
+    return makeProfile(95, 4, 0x4000, 2048, 0x8000, 0x8800);
+}
 
 FrameSim::FrameSim(std::shared_ptr<SimClock> clock, QByteArray path, InterfaceShape shape,
                    quint8 inputId, quint8 outputId)
@@ -87,21 +107,40 @@ QByteArray FrameSim::defaultFactoryRecord()
         record[board + 19] = char(0x01); // gain 2
         record[board + 34] = char(0x05); // transmit power
     }
-    qToLittleEndian<quint32>((1u << 15) | (1u << 23), reinterpret_cast<uchar *>(record.data()) + 51);
+    // Switch word at 51..54: automatic gain (bit 15) and per-axis gain (bit 23).
+    uchar flags[4];
+    qToLittleEndian<quint32>((1u << 15) | (1u << 23), flags);
+    record.replace(51, 4, reinterpret_cast<const char *>(flags), 4);
     return record;
 }
 
 QByteArray FrameSim::defaultAppParamBlock()
 {
     // X: 3 boards of 40 LEDs, Y: 2 boards of 36, matching the default scan geometry.
+    return makeAppParamBlock(3, 40, 2, 36);
+}
+
+QByteArray FrameSim::makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards,
+                                       int yLedsPerBoard,
+                                       const std::vector<std::pair<int, int>> &xOverrides,
+                                       const std::vector<std::pair<int, int>> &yOverrides)
+{
     QByteArray block(200, '\0');
-    block[0] = char(0x01);
+    block[0] = char(0x01); // bytes 0..2 must not be 0xFF, or the block means "no parameters"
     block[1] = char(0x02);
     block[2] = char(0x03);
-    block[8] = char(3);
-    block[9] = char(2);
-    block[142] = char(40);
-    block[169] = char(36);
+    block[8] = char(xBoards);
+    block[9] = char(yBoards);
+    block[142] = char(xLedsPerBoard);
+    block[169] = char(yLedsPerBoard);
+    auto putPairs = [&block](int offset, const std::vector<std::pair<int, int>> &pairs) {
+        for (size_t index = 0; index < pairs.size() && index < 6; ++index) {
+            block[offset + 2 * int(index)] = char(pairs[index].first);
+            block[offset + 2 * int(index) + 1] = char(pairs[index].second);
+        }
+    };
+    putPairs(150, xOverrides);
+    putPairs(177, yOverrides);
     return block;
 }
 
@@ -127,7 +166,8 @@ HidInterfaceInfo FrameSim::info() const
         info.inputReportId = m_inputId;
         info.outputReportId = m_outputId;
         info.inputReportLength = FrameBytes::inputReportLength;
-        info.outputReportLength = m_shape == InterfaceShape::Vendor64 ? 64 : FrameBytes::outputReportLength;
+        info.outputReportLength =
+            m_shape == InterfaceShape::Vendor64 ? 64 : FrameBytes::outputReportLength;
         info.hasInputButton = true;
         info.hasOutputValue = true;
         break;
@@ -156,18 +196,24 @@ int FrameSim::epoch() const
     return m_epoch;
 }
 
-bool FrameSim::answers() const { return m_shape == InterfaceShape::Frame; }
+bool FrameSim::answers() const
+{
+    return m_shape == InterfaceShape::Frame;
+}
 
 HidIoResult FrameSim::write(int epoch, const quint8 *data, int length)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_present || epoch != m_epoch)
         return {HidIoStatus::Error, 0};
-    const int expected = m_shape == InterfaceShape::Keyboard ? 2
-        : (m_shape == InterfaceShape::Vendor64 ? 64 : FrameBytes::outputReportLength);
+    const int expected =
+        m_shape == InterfaceShape::Keyboard
+            ? 2
+            : (m_shape == InterfaceShape::Vendor64 ? 64 : FrameBytes::outputReportLength);
     if (length != expected) {
         if (m_shape != InterfaceShape::Keyboard)
-            protocolError(QStringLiteral("output report of %1 bytes, expected %2").arg(length).arg(expected));
+            protocolError(
+                QStringLiteral("output report of %1 bytes, expected %2").arg(length).arg(expected));
         return {HidIoStatus::Error, 0};
     }
     if (m_failWrites > 0) {
@@ -190,7 +236,8 @@ HidIoResult FrameSim::write(int epoch, const quint8 *data, int length)
 HidIoResult FrameSim::read(int epoch, quint8 *buffer, int capacity, int timeoutMs)
 {
     using SteadyClock = std::chrono::steady_clock;
-    const SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
+    const SteadyClock::time_point deadline =
+        SteadyClock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (!m_present || epoch != m_epoch)
@@ -215,7 +262,8 @@ HidIoResult FrameSim::read(int epoch, quint8 *buffer, int capacity, int timeoutM
         // when a test advances it, which wakes us.
         const qint64 next = nextEventLocked();
         if (!m_clock->isManual() && next >= 0)
-            wakeAt = std::min(wakeAt, steadyNow + std::chrono::microseconds(qMax<qint64>(0, next - now)));
+            wakeAt = std::min(wakeAt,
+                              steadyNow + std::chrono::microseconds(qMax<qint64>(0, next - now)));
         m_wake.wait_until(lock, wakeAt);
     }
 }
@@ -255,8 +303,9 @@ void FrameSim::handleReport(const quint8 *data, int length, qint64 now)
     }
     const quint8 command = data[1];
     // Bytes past what a command uses must be zero; anything else is a misplaced field.
-    const bool chunk = command == FrameBytes::blockFactoryParam || command == FrameBytes::blockUserParam
-        || command == FrameBytes::blockCalibration;
+    const bool chunk = command == FrameBytes::blockFactoryParam ||
+                       command == FrameBytes::blockUserParam ||
+                       command == FrameBytes::blockCalibration;
     const int used = command == FrameBytes::commandSetMode ? 4 : 2;
     const int nonZero = chunk ? -1 : firstNonZero(data, used);
     if (nonZero >= 0)
@@ -272,13 +321,13 @@ void FrameSim::handleReport(const quint8 *data, int length, qint64 now)
         queueAnswer(command, {FrameEncoder::bootReply(m_inputId, command, m_cpuId)}, now);
         break;
     case FrameBytes::commandReadShipInfo:
-        queueAnswer(command,
-                    {FrameEncoder::bootReply(m_inputId, command,
-                                             FrameEncoder::shipInfoRecord(m_cpuId, m_ship.shipTime,
-                                                                          m_ship.serial, m_ship.model,
-                                                                          m_ship.customModel,
-                                                                          m_ship.noTexts))},
-                    now);
+        queueAnswer(
+            command,
+            {FrameEncoder::bootReply(
+                m_inputId, command,
+                FrameEncoder::shipInfoRecord(m_cpuId, m_ship.shipTime, m_ship.serial, m_ship.model,
+                                             m_ship.customModel, m_ship.noTexts))},
+            now);
         break;
     case FrameBytes::commandReadFactoryParam:
     case FrameBytes::commandReadUserParam: {
@@ -292,7 +341,9 @@ void FrameSim::handleReport(const quint8 *data, int length, qint64 now)
         setMode(data + 2, now);
         break;
     case FrameBytes::commandReadAppParam:
-        queueAnswer(command, FrameEncoder::appReply(m_inputId, m_appParam, m_appEndType, m_appSumError), now);
+        queueAnswer(command,
+                    FrameEncoder::appReply(m_inputId, m_appParam, m_appEndType, m_appSumError),
+                    now);
         break;
     case FrameBytes::commandReboot:
         reboot(now);
@@ -429,14 +480,24 @@ void FrameSim::handleChunk(const quint8 *data, qint64 now)
     else if (count < 4 || count > FrameBytes::outputReportLength - 8 || count % 4 != 0)
         fault = QStringLiteral("chunk of %1 bytes").arg(count);
     else if (address % 1024 + quint32(count) > 1024)
-        fault = QStringLiteral("chunk at 0x%1 of %2 bytes crosses a 1 KiB boundary").arg(address, 0, 16).arg(count);
+        fault = QStringLiteral("chunk at 0x%1 of %2 bytes crosses a 1 KiB boundary")
+                    .arg(address, 0, 16)
+                    .arg(count);
     else if (firstNonZero(data, 8 + count) >= 0)
         fault = QStringLiteral("chunk of %1 bytes has data after its end").arg(count);
     else if (address < base || qint64(address) + count > qint64(base) + size)
-        fault = QStringLiteral("chunk at 0x%1 outside the region 0x%2/%3").arg(address, 0, 16).arg(base, 0, 16).arg(size);
-    if (fault.isEmpty() && m_session.open && (type != m_session.type || address != m_session.next)) {
-        const QString reason = QStringLiteral("chunk at 0x%1 of type %2 does not follow 0x%3 of type %4")
-                                   .arg(address, 0, 16).arg(type).arg(m_session.next, 0, 16).arg(m_session.type);
+        fault = QStringLiteral("chunk at 0x%1 outside the region 0x%2/%3")
+                    .arg(address, 0, 16)
+                    .arg(base, 0, 16)
+                    .arg(size);
+    if (fault.isEmpty() && m_session.open &&
+        (type != m_session.type || address != m_session.next)) {
+        const QString reason =
+            QStringLiteral("chunk at 0x%1 of type %2 does not follow 0x%3 of type %4")
+                .arg(address, 0, 16)
+                .arg(type)
+                .arg(m_session.next, 0, 16)
+                .arg(m_session.type);
         protocolError(reason);
         abandonBlock(reason, now);
         // A chunk at its region's base starts a new block; anything else is lost.
@@ -444,13 +505,16 @@ void FrameSim::handleChunk(const quint8 *data, qint64 now)
             return;
     }
     if (fault.isEmpty() && !m_session.open && address != base)
-        fault = QStringLiteral("block starts at 0x%1, not at the region base 0x%2").arg(address, 0, 16).arg(base, 0, 16);
+        fault = QStringLiteral("block starts at 0x%1, not at the region base 0x%2")
+                    .arg(address, 0, 16)
+                    .arg(base, 0, 16);
     if (!fault.isEmpty()) {
         protocolError(fault);
         if (m_session.open)
             abandonBlock(fault, now);
         else
-            m_blockEvents.push_back({BlockEvent::Rejected, type, address, fault, now, QByteArray()});
+            m_blockEvents.push_back(
+                {BlockEvent::Rejected, type, address, fault, now, QByteArray()});
         return;
     }
     if (!m_session.open) {
@@ -483,9 +547,11 @@ void FrameSim::finishBlock(qint64 now)
     const int words = image.size() / 4;
     const quint8 *bytes = reinterpret_cast<const quint8 *>(image.constData());
     const bool crcOk = wordCrc32(bytes, words - 1) == readU32(bytes + image.size() - 4);
-    const bool erase = type == FrameBytes::blockUserParam && image.count(char(0xFF)) == image.size();
+    const bool erase =
+        type == FrameBytes::blockUserParam && image.count(char(0xFF)) == image.size();
     if (!crcOk && !erase) {
-        const QString reason = QStringLiteral("block type %1 at 0x%2: CRC does not match").arg(type).arg(base, 0, 16);
+        const QString reason =
+            QStringLiteral("block type %1 at 0x%2: CRC does not match").arg(type).arg(base, 0, 16);
         protocolError(reason);
         m_blockEvents.push_back({BlockEvent::Rejected, type, base, reason, now, image});
         return;
@@ -512,11 +578,13 @@ void FrameSim::storeRecordImage(quint8 type)
     int size = 0;
     if (!regionOf(type, &base, &size))
         return;
-    const QByteArray &record = type == FrameBytes::blockFactoryParam ? m_factoryRecord : m_userRecord;
+    const QByteArray &record =
+        type == FrameBytes::blockFactoryParam ? m_factoryRecord : m_userRecord;
     QByteArray image(size, char(0xFF));
     if (quint8(record[0]) != 0xFF) {
         std::memcpy(image.data(), record.constData(), size_t(qMin(size, record.size())));
-        const quint32 crc = wordCrc32(reinterpret_cast<const quint8 *>(image.constData()), size / 4 - 1);
+        const quint32 crc =
+            wordCrc32(reinterpret_cast<const quint8 *>(image.constData()), size / 4 - 1);
         qToLittleEndian<quint32>(crc, reinterpret_cast<uchar *>(image.data()) + size - 4);
     }
     writeFlash(base, image);
@@ -524,12 +592,13 @@ void FrameSim::storeRecordImage(quint8 type)
 
 // ---------------------------------------------------------------- streaming
 
-std::vector<Contact> FrameSim::contactsAt(qint64 now) const
+std::vector<FrameSim::Contact> FrameSim::contactsAt(qint64 now) const
 {
     std::vector<Contact> contacts;
     for (const Press &press : m_presses) {
         if (press.start <= now && now < press.end)
-            contacts.push_back({press.point.x, press.point.y, press.point.width, press.point.height});
+            contacts.push_back(
+                {press.point.x, press.point.y, press.point.width, press.point.height});
     }
     if (m_touchSource) {
         for (const TouchReport &point : m_touchSource(now / microsecondsPerMs)) {
@@ -593,7 +662,9 @@ void FrameSim::pumpLocked(qint64 now)
     // Presses long over leave nothing more to send.
     m_presses.erase(std::remove_if(m_presses.begin(), m_presses.end(),
                                    [now](const Press &press) {
-                                       return press.end + 2 * touchFramePeriodMs * microsecondsPerMs < now;
+                                       return press.end + 2 * qint64(touchFramePeriodMs) *
+                                                              microsecondsPerMs <
+                                              now;
                                    }),
                     m_presses.end());
 }
@@ -660,7 +731,7 @@ void FrameSim::sendTouchTick(qint64 due)
               due, true);
 }
 
-void FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
+int FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
 {
     ++m_framesSent;
     bool countTooLarge = false;
@@ -687,7 +758,8 @@ void FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
             FrameEncoder::resum(frame);
             break;
         case StreamFault::OversizedFrame:
-            frame.insert(frame.size() - 1, QByteArray(maximumFrameBytes + 100 - frame.size(), '\0'));
+            frame.insert(frame.size() - 1,
+                         QByteArray(maximumFrameBytes + 100 - frame.size(), '\0'));
             FrameEncoder::resum(frame);
             break;
         }
@@ -699,6 +771,9 @@ void FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
         reports.pop_back();
     for (QByteArray &report : reports)
         m_queue.push_back({due, std::move(report), true});
+    while (m_queue.size() > maximumQueuedReports)
+        m_queue.pop_front();
+    return int(reports.size());
 }
 
 // ---------------------------------------------------------------- setters
@@ -887,15 +962,14 @@ void FrameSim::queueBurst(int reports)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const qint64 now = m_clock->nowMicroseconds();
-    const size_t target = m_queue.size() + size_t(qMax(0, reports));
-    while (m_queue.size() < target)
-        sendFrame(sampleFrame(m_adType, {}), now, false);
+    for (int queued = 0; queued < reports;)
+        queued += sendFrame(sampleFrame(m_adType, {}), now, false);
     m_wake.notify_all();
 }
 
 // ---------------------------------------------------------------- accessors
 
-ReportMode FrameSim::reportMode() const
+FrameSim::ReportMode FrameSim::reportMode() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_mode;
@@ -913,10 +987,29 @@ int FrameSim::rebootCount() const
     return m_rebootCount;
 }
 
-std::vector<ReceivedReport> FrameSim::received() const
+std::vector<FrameSim::ReceivedReport> FrameSim::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
+}
+
+int FrameSim::receivedCount(quint8 command) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(std::count_if(
+        m_received.begin(), m_received.end(), [command](const ReceivedReport &report) {
+            return report.bytes.size() > 1 && quint8(report.bytes[1]) == command;
+        }));
+}
+
+QByteArray FrameSim::lastModeBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto report = m_received.rbegin(); report != m_received.rend(); ++report) {
+        if (report->bytes.size() >= 4 && quint8(report->bytes[1]) == FrameBytes::commandSetMode)
+            return report->bytes.mid(2, 2);
+    }
+    return QByteArray();
 }
 
 void FrameSim::clearReceived()
@@ -937,7 +1030,7 @@ void FrameSim::clearProtocolErrors()
     m_protocolErrors.clear();
 }
 
-std::vector<BlockEvent> FrameSim::blockEvents() const
+std::vector<FrameSim::BlockEvent> FrameSim::blockEvents() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_blockEvents;
@@ -963,13 +1056,13 @@ QByteArray FrameSim::userRecord() const
     return m_userRecord;
 }
 
-FlashRegions FrameSim::regions() const
+FrameSim::FlashRegions FrameSim::regions() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_regions;
 }
 
-AdGeometry FrameSim::geometry() const
+FrameSim::AdGeometry FrameSim::geometry() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_geometry;

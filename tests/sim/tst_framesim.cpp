@@ -5,7 +5,10 @@
 #include <QtTest>
 
 namespace {
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text)); }
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text));
+}
 
 // A report as the host writes it: output id 0x03, command, payload, zero padded to 63 bytes.
 QByteArray command(quint8 code, const QByteArray &payload = QByteArray(), quint8 outputId = 0x03)
@@ -45,7 +48,9 @@ struct Host
 
     HidIoStatus send(const QByteArray &report)
     {
-        return backend.write(handle, reinterpret_cast<const quint8 *>(report.constData()), report.size(), 100).status;
+        return backend
+            .write(handle, reinterpret_cast<const quint8 *>(report.constData()), report.size(), 100)
+            .status;
     }
     // Everything readable now.
     std::vector<QByteArray> drain()
@@ -126,10 +131,20 @@ QByteArray blockImage(int size, bool validCrc)
     return image;
 }
 
-enum class ChunkPlan { Aligned, IgnoresBoundary, StartsLate, SkipsChunk, BadFlag, OddCount, TrailingData, StopsHalfway };
+enum class ChunkPlan {
+    Aligned,
+    IgnoresBoundary,
+    StartsLate,
+    SkipsChunk,
+    BadFlag,
+    OddCount,
+    TrailingData,
+    StopsHalfway
+};
 
 // Chunks as the host's block write lays them out, or broken in one way.
-std::vector<QByteArray> chunks(quint8 type, quint32 address, const QByteArray &image, ChunkPlan plan)
+std::vector<QByteArray> chunks(quint8 type, quint32 address, const QByteArray &image,
+                               ChunkPlan plan)
 {
     std::vector<QByteArray> reports;
     int sent = plan == ChunkPlan::StartsLate ? 52 : 0;
@@ -163,8 +178,8 @@ std::vector<QByteArray> chunks(quint8 type, quint32 address, const QByteArray &i
 } // namespace
 
 Q_DECLARE_METATYPE(ChunkPlan)
-Q_DECLARE_METATYPE(StreamFault)
-Q_DECLARE_METATYPE(InterfaceShape)
+Q_DECLARE_METATYPE(FrameSim::StreamFault)
+Q_DECLARE_METATYPE(FrameSim::InterfaceShape)
 Q_DECLARE_METATYPE(HidIoStatus)
 
 class tst_framesim : public QObject
@@ -173,18 +188,20 @@ class tst_framesim : public QObject
 private slots:
     void interfaceShapes_data()
     {
-        QTest::addColumn<InterfaceShape>("shape");
+        QTest::addColumn<FrameSim::InterfaceShape>("shape");
         QTest::addColumn<int>("usagePage");
         QTest::addColumn<int>("outputLength");
         QTest::addColumn<bool>("answers");
-        QTest::newRow("frame") << InterfaceShape::Frame << 0xFF00 << 63 << true;
-        QTest::newRow("silent frame") << InterfaceShape::SilentFrame << 0xFF00 << 63 << false;
-        QTest::newRow("keyboard") << InterfaceShape::Keyboard << 0x0001 << 2 << false;
-        QTest::newRow("vendor, 64-byte output") << InterfaceShape::Vendor64 << 0xFF00 << 64 << false;
+        QTest::newRow("frame") << FrameSim::InterfaceShape::Frame << 0xFF00 << 63 << true;
+        QTest::newRow("silent frame")
+            << FrameSim::InterfaceShape::SilentFrame << 0xFF00 << 63 << false;
+        QTest::newRow("keyboard") << FrameSim::InterfaceShape::Keyboard << 0x0001 << 2 << false;
+        QTest::newRow("vendor, 64-byte output")
+            << FrameSim::InterfaceShape::Vendor64 << 0xFF00 << 64 << false;
     }
     void interfaceShapes()
     {
-        QFETCH(InterfaceShape, shape);
+        QFETCH(FrameSim::InterfaceShape, shape);
         QFETCH(int, usagePage);
         QFETCH(int, outputLength);
         QFETCH(bool, answers);
@@ -194,7 +211,7 @@ private slots:
         QCOMPARE(int(infos.size()), 1);
         QCOMPARE(int(infos[0].usagePage), usagePage);
         QCOMPARE(infos[0].outputReportLength, outputLength);
-        if (shape != InterfaceShape::Keyboard) {
+        if (shape != FrameSim::InterfaceShape::Keyboard) {
             QCOMPARE(int(infos[0].inputReportId), 0x02);
             QCOMPARE(int(infos[0].outputReportId), 0x03);
             QCOMPARE(infos[0].inputReportLength, 64);
@@ -209,7 +226,7 @@ private slots:
     void enumerationKeepsOrderAndPaths()
     {
         SimulatedHidBackend backend;
-        backend.addInterface(InterfaceShape::Keyboard);
+        backend.addInterface(FrameSim::InterfaceShape::Keyboard);
         backend.addFrame();
         backend.addFrame(0x05, 0x06);
         const std::vector<HidInterfaceInfo> infos = backend.enumerate();
@@ -244,7 +261,8 @@ private slots:
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
         Host host(backend, "sim:frame0");
-        QCOMPARE(host.send(command(quint8(code), code == 0x21 ? modeOff : QByteArray())), HidIoStatus::Ok);
+        QCOMPARE(host.send(command(quint8(code), code == 0x21 ? modeOff : QByteArray())),
+                 HidIoStatus::Ok);
         const std::vector<QByteArray> reports = host.drain();
         QCOMPARE(int(reports.size()), types.size());
         for (size_t index = 0; index < reports.size(); ++index) {
@@ -287,13 +305,16 @@ private slots:
         QTest::addColumn<QByteArray>("report");
         QTest::addColumn<HidIoStatus>("status");
         QTest::addColumn<int>("answers");
-        QTest::newRow("input id used as output id") << command(0x10, QByteArray(), 0x02) << HidIoStatus::Ok << 0;
+        QTest::newRow("input id used as output id")
+            << command(0x10, QByteArray(), 0x02) << HidIoStatus::Ok << 0;
         QTest::newRow("unknown command") << command(0x42) << HidIoStatus::Ok << 0;
         QTest::newRow("unknown report mode") << command(0x21, hex("0231")) << HidIoStatus::Ok << 0;
         QTest::newRow("64-byte report") << (command(0x10) + '\0') << HidIoStatus::Error << 0;
         // Answered, but the stray byte shows a field written at the wrong place.
-        QTest::newRow("payload on a command without one") << command(0x10, hex("0001")) << HidIoStatus::Ok << 1;
-        QTest::newRow("mode bytes followed by data") << command(0x21, hex("000000000000000001")) << HidIoStatus::Ok << 0;
+        QTest::newRow("payload on a command without one")
+            << command(0x10, hex("0001")) << HidIoStatus::Ok << 1;
+        QTest::newRow("mode bytes followed by data")
+            << command(0x21, hex("000000000000000001")) << HidIoStatus::Ok << 0;
     }
     void foreignReportsAreProtocolErrors()
     {
@@ -306,7 +327,7 @@ private slots:
         QCOMPARE(host.send(report), status);
         QCOMPARE(int(host.drain().size()), answers);
         QCOMPARE(frame->protocolErrors().size(), 1);
-        QCOMPARE(frame->reportMode(), ReportMode::Off);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::Off);
     }
 
     void blockWrites_data()
@@ -323,7 +344,8 @@ private slots:
         QTest::newRow("bad CRC") << 6 << 1 << ChunkPlan::Aligned << false;
         QTest::newRow("calibration with bad CRC") << 7 << 1 << ChunkPlan::Aligned << false;
         QTest::newRow("crossing a 1 KiB boundary") << 7 << 0 << ChunkPlan::IgnoresBoundary << false;
-        QTest::newRow("not starting at the region base") << 6 << 0 << ChunkPlan::StartsLate << false;
+        QTest::newRow("not starting at the region base")
+            << 6 << 0 << ChunkPlan::StartsLate << false;
         QTest::newRow("a chunk missing") << 6 << 0 << ChunkPlan::SkipsChunk << false;
         QTest::newRow("wrong flag byte") << 6 << 0 << ChunkPlan::BadFlag << false;
         QTest::newRow("count not a multiple of 4") << 7 << 0 << ChunkPlan::OddCount << false;
@@ -339,10 +361,12 @@ private slots:
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
         Host host(backend, "sim:frame0");
-        const FlashRegions regions = frame->regions();
-        const quint32 base = type == 5 ? regions.factoryAddress
-                                       : (type == 6 ? regions.userAddress : regions.calibrationAddress);
-        const QByteArray image = imageKind == 2 ? QByteArray(2048, char(0xFF)) : blockImage(2048, imageKind == 0);
+        const FrameSim::FlashRegions regions = frame->regions();
+        const quint32 base = type == 5
+                                 ? regions.factoryAddress
+                                 : (type == 6 ? regions.userAddress : regions.calibrationAddress);
+        const QByteArray image =
+            imageKind == 2 ? QByteArray(2048, char(0xFF)) : blockImage(2048, imageKind == 0);
         const QByteArray before = frame->flash(base, 2048);
         const QByteArray userBefore = frame->userRecord();
         const std::vector<QByteArray> reports = chunks(quint8(type), base, image, plan);
@@ -353,12 +377,12 @@ private slots:
         QVERIFY(host.drain().empty());
         QCOMPARE(frame->rebootCount(), 2);
 
-        const std::vector<BlockEvent> events = frame->blockEvents();
+        const std::vector<FrameSim::BlockEvent> events = frame->blockEvents();
         QVERIFY(!events.empty());
         if (committed) {
             QCOMPARE(int(reports.size()), 40); // 19 x 52 + 36, twice
             QCOMPARE(int(events.size()), 1);
-            QCOMPARE(events[0].kind, BlockEvent::Committed);
+            QCOMPARE(events[0].kind, FrameSim::BlockEvent::Committed);
             QCOMPARE(int(events[0].type), type);
             QCOMPARE(events[0].address, base);
             QCOMPARE(frame->flash(base, 2048), image);
@@ -368,8 +392,8 @@ private slots:
             if (type == 5)
                 QCOMPARE(frame->factoryRecord(), image.left(107));
         } else {
-            for (const BlockEvent &event : events) {
-                QCOMPARE(event.kind, BlockEvent::Rejected);
+            for (const FrameSim::BlockEvent &event : events) {
+                QCOMPARE(event.kind, FrameSim::BlockEvent::Rejected);
                 QVERIFY(!event.reason.isEmpty());
             }
             QCOMPARE(frame->flash(base, 2048), before);
@@ -382,7 +406,7 @@ private slots:
     {
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
-        frame->setProfile(DeviceProfile::bootCode16());
+        frame->setProfile(FrameSim::DeviceProfile::bootCode16());
         Host host(backend, "sim:frame0");
         const QByteArray image = blockImage(1024, true);
         const std::vector<QByteArray> reports = chunks(5, 0xF400, image, ChunkPlan::Aligned);
@@ -405,10 +429,10 @@ private slots:
             host.send(report);
         for (const QByteArray &report : chunks(7, 0x4800, image, ChunkPlan::Aligned))
             host.send(report);
-        const std::vector<BlockEvent> events = frame->blockEvents();
+        const std::vector<FrameSim::BlockEvent> events = frame->blockEvents();
         QCOMPARE(int(events.size()), 2);
-        QCOMPARE(events[0].kind, BlockEvent::Rejected);
-        QCOMPARE(events[1].kind, BlockEvent::Committed);
+        QCOMPARE(events[0].kind, FrameSim::BlockEvent::Rejected);
+        QCOMPARE(events[1].kind, FrameSim::BlockEvent::Committed);
         QCOMPARE(frame->flash(0x4800, 2048), image);
     }
 
@@ -419,11 +443,11 @@ private slots:
         Host host(backend, "sim:frame0");
         host.send(command(0x21, modeAd));
         backend.advance(40);
-        QCOMPARE(frame->reportMode(), ReportMode::AdStream);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::AdStream);
         for (int index = 0; index < 4; ++index)
             QCOMPARE(host.send(command(0x11)), HidIoStatus::Ok);
         QCOMPARE(frame->rebootCount(), 4);
-        QCOMPARE(frame->reportMode(), ReportMode::Off);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::Off);
         QVERIFY(host.drain().empty());
         backend.advance(100);
         QVERIFY(host.drain().empty());
@@ -445,7 +469,7 @@ private slots:
         std::vector<int> codes;
         backend.setPresenceCallback([&codes](int code) { codes.push_back(code); });
         auto frame = backend.addFrame();
-        frame->setRebootMode(RebootMode::Reenumerate, 800, returnPath);
+        frame->setRebootMode(FrameSim::RebootMode::Reenumerate, 800, returnPath);
         Host host(backend, "sim:frame0");
         QCOMPARE(host.send(command(0x11)), HidIoStatus::Ok);
         QCOMPARE(codes, std::vector<int>{DeviceRemoved});
@@ -460,7 +484,8 @@ private slots:
         QCOMPARE(codes, (std::vector<int>{DeviceRemoved, DeviceArrived}));
         const std::vector<HidInterfaceInfo> infos = backend.enumerate();
         QCOMPARE(int(infos.size()), 1);
-        const QByteArray expectedPath = returnPath.isEmpty() ? QByteArray("sim:frame0") : returnPath;
+        const QByteArray expectedPath =
+            returnPath.isEmpty() ? QByteArray("sim:frame0") : returnPath;
         QCOMPARE(infos[0].path, expectedPath);
         // The old handle stays dead; a new one works.
         QCOMPARE(host.send(command(0x10)), HidIoStatus::Error);
@@ -516,7 +541,9 @@ private slots:
             QVERIFY(sumHolds(adFrame));
             if (quint8(adFrame[0]) == sampleType)
                 QCOMPARE(adFrame.size(), frameLength);
-            QCOMPARE(adFrame.mid(5, 6), hex("0303" "7800" "4800"));
+            QCOMPARE(adFrame.mid(5, 6), hex("0303"
+                                            "7800"
+                                            "4800"));
             const quint16 counter = qFromLittleEndian<quint16>(adFrame.constData() + 3);
             if (index > 0)
                 QCOMPARE(counter, quint16(previousCounter + 1));
@@ -544,7 +571,7 @@ private slots:
         QCOMPARE(frame->queuedReports(), 0);
         backend.advance(100);
         QVERIFY(host.drain().empty());
-        QCOMPARE(frame->reportMode(), ReportMode::Off);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::Off);
     }
 
     void muteSignalSendsNothing()
@@ -592,7 +619,11 @@ private slots:
             counts.append(char('0' + touch[header]));
             QCOMPARE(touch.size(), header + 1 + 10 * touch[header] + 1);
             const QByteArray point = touch.mid(header + 1, 10);
-            QCOMPARE(point.left(9), hex("0040" "0020" "6400" "6400" "01"));
+            QCOMPARE(point.left(9), hex("0040"
+                                        "0020"
+                                        "6400"
+                                        "6400"
+                                        "01"));
             statuses.append(char('0' + point[9]));
         }
         // Ticks every 10 ms from the press: both fingers, finger 2 released beside finger 1,
@@ -608,8 +639,9 @@ private slots:
         frame->setTouchFrameType(0x03);
         frame->setTouchSource([](qint64 nowMs) {
             if (nowMs < 30)
-                return std::vector<TouchReport>{TouchReport{quint16(nowMs * 100), 500, 80, 80, 7, 9}};
-            return std::vector<TouchReport>();
+                return std::vector<FrameEncoder::TouchReport>{
+                    FrameEncoder::TouchReport{quint16(nowMs * 100), 500, 80, 80, 7, 9}};
+            return std::vector<FrameEncoder::TouchReport>();
         });
         Host host(backend, "sim:frame0");
         host.send(command(0x21, modeCalibration));
@@ -626,17 +658,17 @@ private slots:
 
     void streamFaults_data()
     {
-        QTest::addColumn<StreamFault>("fault");
-        QTest::newRow("bad sum") << StreamFault::BadSum;
-        QTest::newRow("count too large") << StreamFault::CountTooLarge;
-        QTest::newRow("missing last piece") << StreamFault::MissingLastPiece;
-        QTest::newRow("short body") << StreamFault::ShortBody;
-        QTest::newRow("malformed header") << StreamFault::MalformedHeader;
-        QTest::newRow("oversized frame") << StreamFault::OversizedFrame;
+        QTest::addColumn<FrameSim::StreamFault>("fault");
+        QTest::newRow("bad sum") << FrameSim::StreamFault::BadSum;
+        QTest::newRow("count too large") << FrameSim::StreamFault::CountTooLarge;
+        QTest::newRow("missing last piece") << FrameSim::StreamFault::MissingLastPiece;
+        QTest::newRow("short body") << FrameSim::StreamFault::ShortBody;
+        QTest::newRow("malformed header") << FrameSim::StreamFault::MalformedHeader;
+        QTest::newRow("oversized frame") << FrameSim::StreamFault::OversizedFrame;
     }
     void streamFaults()
     {
-        QFETCH(StreamFault, fault);
+        QFETCH(FrameSim::StreamFault, fault);
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
         Host host(backend, "sim:frame0");
@@ -644,16 +676,17 @@ private slots:
         host.send(command(0x21, modeAd));
         backend.advance(40); // references and the first sample frame, then a clean one
         const std::vector<QByteArray> reports = host.drain();
-        if (fault == StreamFault::CountTooLarge) {
+        if (fault == FrameSim::StreamFault::CountTooLarge) {
             // The faulty frame is the third; its first piece claims more than a report holds.
-            const Joined clean = join(std::vector<QByteArray>(reports.begin(), reports.begin() + 22));
+            const Joined clean =
+                join(std::vector<QByteArray>(reports.begin(), reports.begin() + 22));
             QVERIFY(clean.wellFormed);
             QCOMPARE(quint8(reports[22][1]), quint8(0x30));
             QCOMPARE(int(quint8(reports[22][2])), 62);
             return;
         }
         const Joined joined = join(reports);
-        if (fault == StreamFault::MissingLastPiece) {
+        if (fault == FrameSim::StreamFault::MissingLastPiece) {
             QVERIFY(!joined.wellFormed);
             QCOMPARE(int(joined.frames.size()), 3);
             return;
@@ -662,20 +695,20 @@ private slots:
         QCOMPARE(int(joined.frames.size()), 4);
         const QByteArray &faulty = joined.frames[2];
         QCOMPARE(quint8(faulty[0]), quint8(0x10));
-        QCOMPARE(sumHolds(faulty), fault != StreamFault::BadSum);
+        QCOMPARE(sumHolds(faulty), fault != FrameSim::StreamFault::BadSum);
         QVERIFY(sumHolds(joined.frames[3]));
         QCOMPARE(joined.frames[3].size(), 612);
         switch (fault) {
-        case StreamFault::BadSum:
+        case FrameSim::StreamFault::BadSum:
             QCOMPARE(faulty.size(), 612);
             break;
-        case StreamFault::ShortBody:
+        case FrameSim::StreamFault::ShortBody:
             QCOMPARE(faulty.size(), 602);
             break;
-        case StreamFault::MalformedHeader:
+        case FrameSim::StreamFault::MalformedHeader:
             QCOMPARE(int(quint8(faulty[5])), 200);
             break;
-        case StreamFault::OversizedFrame:
+        case FrameSim::StreamFault::OversizedFrame:
             QVERIFY(faulty.size() > 16384);
             break;
         default:
@@ -692,6 +725,9 @@ private slots:
         const std::vector<QByteArray> reports = host.drain();
         QVERIFY(reports.size() >= 300);
         QVERIFY(join(reports).wellFormed);
+        // Nobody reading: what waits stays bounded.
+        frame->queueBurst(20000);
+        QCOMPARE(frame->queuedReports(), 8192);
     }
 
     void answerFaults()
@@ -720,7 +756,8 @@ private slots:
         QCOMPARE(host.send(command(0x10)), HidIoStatus::Timeout);
         frame->shortenNextWrites(1);
         const QByteArray report = command(0x10);
-        const HidIoResult partial = backend.write(host.handle, reinterpret_cast<const quint8 *>(report.constData()), 63, 100);
+        const HidIoResult partial = backend.write(
+            host.handle, reinterpret_cast<const quint8 *>(report.constData()), 63, 100);
         QCOMPARE(partial.status, HidIoStatus::Ok);
         QCOMPARE(partial.bytes, 62);
         QVERIFY(frame->received().empty());
@@ -762,7 +799,7 @@ private slots:
         frame->plugIn();
         QCOMPARE(int(backend.enumerate().size()), 1);
         QCOMPARE(codes, (std::vector<int>{DeviceRemoved, DeviceArrived}));
-        QCOMPARE(frame->reportMode(), ReportMode::Off);
+        QCOMPARE(frame->reportMode(), FrameSim::ReportMode::Off);
     }
 
     void receivedReportsKeepTheirTimes()
@@ -773,11 +810,18 @@ private slots:
         host.send(command(0x10));
         backend.advance(30);
         host.send(command(0x21, modeOff));
-        const std::vector<ReceivedReport> received = frame->received();
+        const std::vector<FrameSim::ReceivedReport> received = frame->received();
         QCOMPARE(int(received.size()), 2);
         QCOMPARE(received[0].timeMicroseconds, 0);
         QCOMPARE(received[1].timeMicroseconds, 30000);
         QCOMPARE(received[1].bytes, command(0x21, modeOff));
+        QCOMPARE(frame->lastModeBytes(), hex("0000"));
+        host.send(command(0x11));
+        host.send(command(0x21, modeCalibration));
+        host.send(command(0x11));
+        QCOMPARE(frame->receivedCount(0x11), 2);
+        QCOMPARE(frame->receivedCount(0x10), 1);
+        QCOMPARE(frame->lastModeBytes(), hex("03aa"));
     }
 
     void readerWakesWhenTimeMoves()

@@ -8,8 +8,9 @@ namespace {
 // Default geometry: X rows 0..2 (offsets 0, -6, +6) of 120 LEDs, Y rows 3..5 (0, -4, +4) of 72.
 int sampleAt(const QByteArray &rows, int row, int led)
 {
-    const AdGeometry geometry;
-    const int start = row < 3 ? row * geometry.xLedCount : 3 * geometry.xLedCount + (row - 3) * geometry.yLedCount;
+    const FrameEncoder::AdGeometry geometry;
+    const int start = row < 3 ? row * geometry.xLedCount
+                              : 3 * geometry.xLedCount + (row - 3) * geometry.yLedCount;
     return quint8(rows[start + led]);
 }
 } // namespace
@@ -29,17 +30,25 @@ private slots:
         QTest::newRow("healthy straight row") << S::Healthy << 0 << 0 << 0 << 200;
         QTest::newRow("left scan dark before its first receiver") << S::Healthy << 0 << 1 << 5 << 0;
         QTest::newRow("left scan lit from its first receiver") << S::Healthy << 0 << 1 << 6 << 200;
-        QTest::newRow("right scan dark after its last receiver") << S::Healthy << 0 << 2 << 114 << 0;
-        QTest::newRow("right scan lit up to its last receiver") << S::Healthy << 0 << 2 << 113 << 200;
-        QTest::newRow("Y left scan dark before its first receiver") << S::Healthy << 1 << 4 << 3 << 0;
+        QTest::newRow("right scan dark after its last receiver")
+            << S::Healthy << 0 << 2 << 114 << 0;
+        QTest::newRow("right scan lit up to its last receiver")
+            << S::Healthy << 0 << 2 << 113 << 200;
+        QTest::newRow("Y left scan dark before its first receiver")
+            << S::Healthy << 1 << 4 << 3 << 0;
         QTest::newRow("dead emitter, straight row") << S::DeadEmitter << 0 << 0 << 10 << 5;
-        QTest::newRow("dead emitter, left scan receiver e - o") << S::DeadEmitter << 0 << 1 << 16 << 5;
-        QTest::newRow("dead emitter, right scan receiver e - o") << S::DeadEmitter << 0 << 2 << 4 << 5;
-        QTest::newRow("dead emitter, left scan receiver e lit") << S::DeadEmitter << 0 << 1 << 10 << 200;
+        QTest::newRow("dead emitter, left scan receiver e - o")
+            << S::DeadEmitter << 0 << 1 << 16 << 5;
+        QTest::newRow("dead emitter, right scan receiver e - o")
+            << S::DeadEmitter << 0 << 2 << 4 << 5;
+        QTest::newRow("dead emitter, left scan receiver e lit")
+            << S::DeadEmitter << 0 << 1 << 10 << 200;
         QTest::newRow("dead emitter on Y") << S::DeadEmitter << 1 << 5 << 6 << 5;
         QTest::newRow("dead receiver, every scan") << S::DeadReceiver << 0 << 1 << 10 << 5;
-        QTest::newRow("dead receiver, other axis untouched") << S::DeadReceiver << 0 << 3 << 10 << 200;
-        QTest::newRow("weak lamp, straight scan below a quarter") << S::WeakLamp << 0 << 0 << 10 << 40;
+        QTest::newRow("dead receiver, other axis untouched")
+            << S::DeadReceiver << 0 << 3 << 10 << 200;
+        QTest::newRow("weak lamp, straight scan below a quarter")
+            << S::WeakLamp << 0 << 0 << 10 << 40;
         QTest::newRow("weak lamp, slanted scan normal") << S::WeakLamp << 0 << 1 << 10 << 200;
         QTest::newRow("low X axis") << S::LowAxis << 0 << 2 << 50 << 50;
         QTest::newRow("low Y axis") << S::LowAxis << 1 << 3 << 50 << 35;
@@ -56,7 +65,7 @@ private slots:
         QFETCH(int, led);
         QFETCH(int, level);
         SignalModel model;
-        model.configure(AdGeometry(), SignalSettings{scenario, axis, 10, 0});
+        model.configure(FrameEncoder::AdGeometry(), SignalSettings{scenario, axis, 10, 0});
         QCOMPARE(model.cleanRows().size(), 576);
         QCOMPARE(sampleAt(model.cleanRows(), row, led), level);
     }
@@ -64,7 +73,8 @@ private slots:
     void noiseStaysNearTheLevelAndOffTheDarkEnds()
     {
         SignalModel model;
-        model.configure(AdGeometry(), SignalSettings{SignalScenario::Healthy, 0, 10, 4});
+        model.configure(FrameEncoder::AdGeometry(),
+                        SignalSettings{SignalScenario::Healthy, 0, 10, 4});
         const QByteArray clean = model.cleanRows();
         bool varied = false;
         for (int frame = 0; frame < 20; ++frame) {
@@ -85,9 +95,10 @@ private slots:
     void touchesCastShadows()
     {
         SignalModel model;
-        model.configure(AdGeometry(), SignalSettings{SignalScenario::Healthy, 0, 10, 0});
+        model.configure(FrameEncoder::AdGeometry(),
+                        SignalSettings{SignalScenario::Healthy, 0, 10, 0});
         // Centre of the frame, 1/30 of its width across: LEDs 58..62 of the X straight scan.
-        const QByteArray rows = model.sampleRows({Contact{16384, 16384, 1092, 1092}});
+        const QByteArray rows = model.sampleRows({SignalModel::Contact{16384, 16384, 1092, 1092}});
         QCOMPARE(sampleAt(rows, 0, 60), int(SignalModel::shadowLevel));
         QCOMPARE(sampleAt(rows, 0, 50), 200);
         QCOMPARE(sampleAt(rows, 3, 36), int(SignalModel::shadowLevel));
@@ -109,10 +120,11 @@ private slots:
         QFETCH(int, flags);
         QFETCH(QByteArray, rowNumbers);
         SignalModel model;
-        model.configure(AdGeometry(), SignalSettings{});
+        model.configure(FrameEncoder::AdGeometry(), SignalSettings{});
         const QByteArray body = model.partialBody(model.cleanRows(), quint8(flags));
         QCOMPARE(body.left(11).toHex(' '),
-                 (QByteArray(1, char(flags)) + QByteArray::fromHex("0000 7700 0000 4700 03 03")).toHex(' '));
+                 (QByteArray(1, char(flags)) + QByteArray::fromHex("0000 7700 0000 4700 03 03"))
+                     .toHex(' '));
         QCOMPARE(body.mid(11, 6), rowNumbers);
         QCOMPARE(body.mid(17), model.cleanRows());
     }
