@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/windowsupport.h"
-#include "deviceinfo/framefacts.h"
+#include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "link/usbcomm.h"

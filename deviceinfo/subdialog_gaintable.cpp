@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/windowsupport.h"
-#include "deviceinfo/framefacts.h"
+#include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/subdialog_batchset.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "link/usbcomm.h"
@@ -240,7 +240,7 @@ void subDialog_gainTable::timerEvent(QTimerEvent *event)
         if (!link() || link()->deviceReady) {
             readTimer.stop();
             if (link())
-                ui->label_runSta->setText(frameFacts(*link()).device.runStateText);
+                ui->label_runSta->setText(link()->runStateText);
         }
     } else if (event->timerId() == downloadTimer.timerId()) {
         // The block has gone out (or was given up) once the link is idle again with its reboot
@@ -315,7 +315,7 @@ void subDialog_gainTable::ShowParam(const quint8 *record, int length)
     unpackRecord(Factory, record);
     rebuildBoardRows();
     if (link())
-        ui->label_runSta->setText(frameFacts(*link()).device.runStateText);
+        ui->label_runSta->setText(link()->runStateText);
 }
 
 void subDialog_gainTable::setRecordWidgetsEnabled(bool factoryInForce)
@@ -370,7 +370,7 @@ void subDialog_gainTable::ShowUserParam(const quint8 *record, int length)
         recordsDevice = link()->currentDevice->path;
     rebuildBoardRows();
     if (link())
-        ui->label_runSta->setText(frameFacts(*link()).device.runStateText);
+        ui->label_runSta->setText(link()->runStateText);
 }
 
 // ---- Per-board rows -----------------------------------------------------------------------------
@@ -438,7 +438,7 @@ void subDialog_gainTable::rebuildBoardRows()
     ui->checkBox_gainAixSelfCur->setEnabled(ui->checkBox_gainAutoCur->isChecked());
     ui->checkBox_gainBalanceCur->setEnabled(ui->checkBox_gainAutoCur->isChecked());
     if (link())
-        ui->label_runSta->setText(frameFacts(*link()).device.runStateText);
+        ui->label_runSta->setText(link()->runStateText);
 }
 
 // ---- Switches and cells -------------------------------------------------------------------------
@@ -617,7 +617,7 @@ bool subDialog_gainTable::downloadUserParams(bool restore)
         showNotConnectedNotice();
         return false;
     }
-    const FlashMap map = frameFlashMap(*link());
+    const FlashMap map = link()->flashMap;
     const int blockSize = int(std::min<quint32>(map.paramBlockSize, 0x7FFFFFFF));
     quint8 *buffer = link()->downloadImage.data();
     const int bufferSize = int(link()->downloadImage.size());
@@ -690,7 +690,7 @@ void subDialog_gainTable::download()
         noticeBox(this, packed.message + NOTICE_BLANKS);
         return;
     }
-    const FlashMap map = frameFlashMap(*link());
+    const FlashMap map = link()->flashMap;
     const int blockSize = int(std::min<quint32>(map.paramBlockSize, 0x7FFFFFFF));
     const ParamBlockTarget target =
         paramBlockTarget(kind, map.factoryParamAddress, map.userParamAddress);

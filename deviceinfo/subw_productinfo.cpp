@@ -3,7 +3,6 @@
 #include "app/globals.h"
 #include "app/windowsupport.h"
 #include "deviceinfo/devicewindowhooks.h"
-#include "deviceinfo/framefacts.h"
 #include "deviceinfo/lamplistlayout.h"
 #include "deviceinfo/reportprotocol.h"
 #include "deviceinfo/subdialog_gaintable.h"
@@ -141,9 +140,9 @@ void subw_productInfo::refreshDeviceInfo()
         clearDeviceInfo();
         return;
     }
-    const FrameFacts facts = frameFacts(*HIDSendThread);
-    if (facts.ship.modelText.isEmpty() || facts.device.hardwareVersionText.isEmpty() ||
-        facts.ship.serialNumberText.isEmpty()) {
+    const usbcommuncation &link = *HIDSendThread;
+    if (link.modelText.isEmpty() || link.hardwareVersionText.isEmpty() ||
+        link.serialNumberText.isEmpty()) {
         if (!refreshRetryTimer) {
             refreshRetryTimer = new QTimer(this);
             connect(refreshRetryTimer, &QTimer::timeout, this, &subw_productInfo::refreshTimer);
@@ -162,15 +161,15 @@ void subw_productInfo::refreshDeviceInfo()
     summary.xLedTotal = xLedTotal;
     summary.yLedTotal = yLedTotal;
     ui->lineEdit_productSize->setText(productSizeText(summary));
-    ui->lineEdit_customType->setText(facts.ship.modelText);
-    ui->lineEdit_hardwareInfo->setText(QStringLiteral("v") + facts.device.hardwareVersionText +
-                                       QStringLiteral(" [") + facts.device.flashStateText +
+    ui->lineEdit_customType->setText(link.modelText);
+    ui->lineEdit_hardwareInfo->setText(QStringLiteral("v") + link.hardwareVersionText +
+                                       QStringLiteral(" [") + link.flashStateText +
                                        QStringLiteral("]"));
-    ui->lineEdit_softwareInfo->setText(QStringLiteral("v") + facts.device.softwareVersionText +
-                                       QStringLiteral(" [") + facts.device.runStateText +
+    ui->lineEdit_softwareInfo->setText(QStringLiteral("v") + link.softwareVersionText +
+                                       QStringLiteral(" [") + link.runStateText +
                                        QStringLiteral("]"));
-    ui->lineEdit_shipDateTime->setText(facts.ship.shipDateText);
-    ui->lineEdit_productSerial->setText(facts.ship.serialNumberText);
+    ui->lineEdit_shipDateTime->setText(link.shipDateText);
+    ui->lineEdit_productSerial->setText(link.serialNumberText);
     statusPollTimer.stop();
 }
 
@@ -310,7 +309,7 @@ void subw_productInfo::on_pushButton_reboot_clicked()
         return;
     }
     HIDSendThread->sendCommand(BOOT_CMD_REBOOT, nullptr, 0);
-    if (frameFacts(*HIDSendThread).device.runStateOk)
+    if (HIDSendThread->runStateOk)
         HIDSendThread->sendCommand(BOOT_CMD_REBOOT, nullptr, 0);
     if (!linkConnected()) {
         clearDeviceInfo();

@@ -26,7 +26,7 @@ int SimulatedFrames::addFrame()
 
 QByteArray SimulatedFrames::standardDeviceInfo()
 {
-    return DeviceProfile::standard().deviceInfo;
+    return FrameSim::DeviceProfile::standard().deviceInfo;
 }
 
 void SimulatedFrames::setDeviceInfo(int frame, const QByteArray &info)
@@ -36,7 +36,7 @@ void SimulatedFrames::setDeviceInfo(int frame, const QByteArray &info)
 
 void SimulatedFrames::setShip(int frame, const QByteArray &serial, const QByteArray &model)
 {
-    ShipInfo ship;
+    FrameSim::ShipInfo ship;
     ship.serial = serial;
     ship.model = model;
     m_backend->interfaceAt(frame)->setShipInfo(ship);
@@ -85,8 +85,8 @@ int SimulatedFrames::rebootCount(int frame) const
 std::vector<SimulatedBlock> SimulatedFrames::blocks(int frame) const
 {
     std::vector<SimulatedBlock> blocks;
-    for (const BlockEvent &event : m_backend->interfaceAt(frame)->blockEvents())
-        blocks.push_back({event.kind == BlockEvent::Committed, event.type, event.address,
+    for (const FrameSim::BlockEvent &event : m_backend->interfaceAt(frame)->blockEvents())
+        blocks.push_back({event.kind == FrameSim::BlockEvent::Committed, event.type, event.address,
                           event.image, event.reason});
     return blocks;
 }

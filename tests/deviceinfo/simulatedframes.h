@@ -1,6 +1,6 @@
 #pragma once
-// Simulated frames behind the HID seam on the real clock, wrapped so that a test can include
-// this next to the link's headers (the simulator keeps its own names for the report modes).
+// Simulated frames behind the HID seam on the real clock, with the few controls and checks the
+// device window tests use, by frame number.
 
 #include "platform/hidbackend.h"
 
