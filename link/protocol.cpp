@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-std::vector<quint8> modePayload(FrameReportMode mode, bool oldAdMode)
+std::vector<quint8> modePayload(ReportMode mode, bool oldAdMode)
 {
     switch (mode) {
     case REPORT_MODE_OFF:

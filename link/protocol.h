@@ -33,9 +33,7 @@ enum ReplyFamily : quint8 {
     REPLY_DEBUG_DATA = 0x30,
 };
 
-// The report modes of APP_CMD_SET_MODE. Named apart from the simulated frame's own mode type, so
-// tests can hold both.
-enum FrameReportMode {
+enum ReportMode {
     REPORT_MODE_OFF,
     REPORT_MODE_CALIBRATION,
     REPORT_MODE_DRAW,
@@ -51,7 +49,7 @@ constexpr quint32 flashPageSize = 1024;
 using ReportBytes = std::array<quint8, reportSlotSize>;
 
 // The payload of APP_CMD_SET_MODE for a mode; oldAdMode selects the older draw and AD bytes.
-std::vector<quint8> modePayload(FrameReportMode mode, bool oldAdMode);
+std::vector<quint8> modePayload(ReportMode mode, bool oldAdMode);
 
 // [report id, command, payload cut to 61 bytes, zeros]. Bytes beyond the payload are zero.
 ReportBytes buildOutputReport(quint8 reportId, quint8 command, const quint8 *payload,

@@ -257,7 +257,7 @@ int usbcommuncation::queuedReports()
     return (sendWrite - sendRead + sendRingSlots) % sendRingSlots;
 }
 
-void usbcommuncation::sendMode(FrameReportMode mode)
+void usbcommuncation::sendMode(ReportMode mode)
 {
     const std::vector<quint8> payload = modePayload(mode, oldAdMode == 1);
     sendCommand(APP_CMD_SET_MODE, payload.data(), quint8(payload.size()));
@@ -515,7 +515,6 @@ void usbcommuncation::probeStep()
         break;
     case 1:
         Close_Current_Hid();
-        connected = 0;
         probeState = 4;
         for (HidDevice &device : Devices) {
             if (!device.isNew)
@@ -541,7 +540,6 @@ void usbcommuncation::probeStep()
                          .arg(QString::fromLocal8Bit(probedPath)));
             if (currentDevice && currentDevice->path == probedPath)
                 Close_Current_Hid();
-            connected = 0;
             removeListed(probedPath);
         }
         probedPath.clear();
@@ -560,8 +558,10 @@ void usbcommuncation::probeStep()
             Open_Device(saved);
         else
             openFirstListed();
-        if (!currentDevice)
-            break; // again on the next tick
+        if (!currentDevice) {
+            connected = 0; // nothing open while it keeps trying
+            break;         // again on the next tick
+        }
         connected = 1;
         panelConnect();
         probeState = 0;

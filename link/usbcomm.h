@@ -238,7 +238,7 @@ private:
     // exit code 0. The close and the quit request are carried out on the GUI thread.
     void finishRun();
     bool queueSlot(const ReportBytes &report, quint8 length); // either thread
-    void sendMode(FrameReportMode mode);
+    void sendMode(ReportMode mode);
     void sendPhase(HidDevice &device);
     bool blockPhase(); // true when chunks were written
     void endBulkJob(BulkState state);

@@ -1,15 +1,19 @@
 // Feeds arbitrary sequences of 64-byte input reports through the reply intake, and every reply
-// it hands on through the record decoders.
+// it hands on through the record decoders; then the same reports through the whole link: the
+// I/O pass that stores them, the receive poll, the link's own reply handling, the AD frame
+// handling and the scan store.
 //
 // Input: byte 0 = how many reports arrive between two polls (1 + byte % 16), byte 1 = the ring
 // slot the first report lands in, then the reports, 64 bytes each (the last one zero-padded).
 #include "link/devicerecords.h"
 #include "link/replyintake.h"
+#include "link/usbcomm.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <vector>
 
@@ -74,6 +78,63 @@ struct DecodingSink : ReplySink
     void adFrameReceived(const quint8 *frame, int length) override { seen += touch(frame, length); }
 };
 
+// One frame-shaped interface whose reads hand out the fuzz input's reports.
+class ReportFeed : public HidBackend
+{
+public:
+    std::deque<std::vector<quint8>> reports;
+
+    std::vector<HidInterfaceInfo> enumerate() override
+    {
+        HidInterfaceInfo info;
+        info.path = "fuzz";
+        info.usagePage = 0xFF00;
+        info.inputReportId = inputId;
+        info.outputReportId = inputId;
+        info.inputReportLength = 64;
+        info.outputReportLength = 63;
+        info.hasInputButton = true;
+        info.hasOutputValue = true;
+        return {info};
+    }
+    HidHandle open(const QByteArray &, QString *) override { return 1; }
+    void close(HidHandle) override {}
+    HidIoResult write(HidHandle, const quint8 *, int length, int) override
+    {
+        return {HidIoStatus::Ok, length};
+    }
+    HidIoResult read(HidHandle, quint8 *buffer, int capacity, int) override
+    {
+        if (reports.empty())
+            return {HidIoStatus::Timeout, 0};
+        const int n = std::min<int>(capacity, int(reports.front().size()));
+        std::copy_n(reports.front().begin(), n, buffer);
+        reports.pop_front();
+        return {HidIoStatus::Ok, n};
+    }
+};
+
+void throughTheLink(const uint8_t *data, size_t size, int reportsPerPoll)
+{
+    ReportFeed feed;
+    usbcommuncation link(&feed, nullptr);
+    link.EnumerateHidDevice();
+    if (!link.Open_Device(&link.Devices.front()))
+        return;
+    link.connected = 1;
+    for (size_t offset = 2; offset < size;) {
+        for (int i = 0; i < reportsPerPoll && offset < size; ++i, offset += ReplyIntake::slotSize) {
+            const size_t length = std::min<size_t>(ReplyIntake::slotSize, size - offset);
+            feed.reports.emplace_back(data + offset, data + offset + length);
+        }
+        while (!feed.reports.empty())
+            link.runPass();
+        link.dataLink();
+    }
+    link.dataLink();
+    keptSum = keptSum + link.touchPointCount + link.xBoardCount + link.modelText.size();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -89,12 +150,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int reportsPerPoll = 1 + data[0] % 16;
     const int start = data[1];
-    constexpr int slotSize = ReplyIntake::slotSize;
-    constexpr int slots = ReplyIntake::ringSlots;
+    constexpr int bytesPerSlot = ReplyIntake::slotSize;
+    constexpr int ringSlots = ReplyIntake::ringSlots;
 
     DecodingSink sink;
     ReplyIntake intake(&sink);
-    std::vector<quint8> ring(size_t(slots) * slotSize, 0);
+    std::vector<quint8> ring(size_t(ringSlots) * bytesPerSlot, 0);
     int read = start;
     int write = start;
     std::atomic<int> usbRev(0);
@@ -106,17 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         sincePoll = 0;
     };
 
-    for (size_t offset = 2; offset < size; offset += slotSize) {
+    for (size_t offset = 2; offset < size; offset += bytesPerSlot) {
         // The I/O thread never fills the slot the reader has not passed yet.
-        if ((write + 1) % slots == read)
+        if ((write + 1) % ringSlots == read)
             poll();
-        if ((write + 1) % slots == read)
+        if ((write + 1) % ringSlots == read)
             break;
-        quint8 *slot = ring.data() + write * slotSize;
-        const size_t length = std::min<size_t>(slotSize, size - offset);
-        std::memset(slot, 0, slotSize);
+        quint8 *slot = ring.data() + write * bytesPerSlot;
+        const size_t length = std::min<size_t>(bytesPerSlot, size - offset);
+        std::memset(slot, 0, bytesPerSlot);
         std::memcpy(slot, data + offset, length);
-        write = (write + 1) % slots;
+        write = (write + 1) % ringSlots;
         ++usbRev;
         if (++sincePoll >= reportsPerPoll)
             poll();
@@ -130,5 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     parseShipInfo(bytes, length);
     parseAppParam(bytes, length);
     keptSum = sink.seen;
+
+    throughTheLink(data, size, reportsPerPoll);
     return 0;
 }

@@ -7,7 +7,7 @@
 using Bytes = std::vector<quint8>;
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(std::vector<int>)
-Q_DECLARE_METATYPE(FrameReportMode)
+Q_DECLARE_METATYPE(ReportMode)
 
 namespace {
 Bytes adPayload(quint8 first)
@@ -25,7 +25,7 @@ class tst_protocol : public QObject
 private slots:
     void modePayload_data()
     {
-        QTest::addColumn<FrameReportMode>("mode");
+        QTest::addColumn<ReportMode>("mode");
         QTest::addColumn<bool>("old");
         QTest::addColumn<Bytes>("expected");
         QTest::newRow("off") << REPORT_MODE_OFF << false << Bytes{0x00, 0x00};
@@ -39,7 +39,7 @@ private slots:
     }
     void modePayload()
     {
-        QFETCH(FrameReportMode, mode);
+        QFETCH(ReportMode, mode);
         QFETCH(bool, old);
         QFETCH(Bytes, expected);
         QCOMPARE(::modePayload(mode, old), expected);

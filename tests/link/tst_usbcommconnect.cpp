@@ -10,6 +10,7 @@
 
 #include "support/capturedoutput.h"
 #include "support/recordinglinkhooks.h"
+#include "support/scriptedhidbackend.h"
 
 #include <QtTest>
 
@@ -87,7 +88,7 @@ using SimLink = SimRig<>;
 QStringList commandsOf(const FrameSim &device)
 {
     QStringList commands;
-    for (const ReceivedReport &report : device.received()) {
+    for (const FrameSim::ReceivedReport &report : device.received()) {
         const QByteArray &bytes = report.bytes;
         if (bytes.size() < 3)
             continue;
@@ -126,6 +127,43 @@ QByteArray recordWithContinuationType(quint8 continuationType)
     return record;
 }
 
+// A link over the scripted backend, for the faults the simulated frame does not have (nodes
+// that stop opening).
+struct ScriptedLink
+{
+    ScriptedHidBackend backend;
+    RecordingLinkHooks hooks;
+    usbcommuncation link{&backend, &hooks};
+
+    explicit ScriptedLink(const QList<QByteArray> &paths)
+    {
+        for (const QByteArray &path : paths)
+            backend.interfaces.push_back(frameInterface(path));
+    }
+
+    // The device information reply of the current device, through the ring and the poll.
+    void answerDeviceInformation()
+    {
+        std::vector<quint8> reply(64, 0);
+        reply[0] = 2; // frameInterface's input report id
+        reply[1] = BOOT_CMD_READ_INFO;
+        reply[3] = 30; // boot code
+        reply[3 + 13] = 4;
+        backend.reads.push_back(reply);
+        for (int i = 0; i < 4; ++i)
+            link.runPass();
+        link.dataLink();
+    }
+
+    QList<QByteArray> listed() const
+    {
+        QList<QByteArray> paths;
+        for (const HidDevice &device : link.Devices)
+            paths << device.path;
+        return paths;
+    }
+};
+
 } // namespace
 
 class tst_usbcommconnect : public QObject
@@ -141,9 +179,9 @@ private slots:
     {
         SimLink s;
         auto frame = s.backend.addFrame();
-        frame->setProfile(DeviceProfile::bootCode25()); // the flash layout that goes with it
+        frame->setProfile(FrameSim::DeviceProfile::bootCode25()); // the flash layout that goes with it
         frame->setDeviceInfo(deviceInfoBytes(0x99, 540, 1234, 1, 2, 0x01));
-        ShipInfo ship;
+        FrameSim::ShipInfo ship;
         ship.serial = "SN-0042";
         ship.model = "K7-3.2";
         ship.shipTime = 1700000000u;
@@ -159,7 +197,7 @@ private slots:
         // then the query in its order.
         QCOMPARE(commandsOf(*frame), (QStringList{"21:00", "10", "21:05", "10", "17", "16", "18",
                                                   "19", "22"}));
-        const std::vector<ReceivedReport> received = frame->received();
+        const std::vector<FrameSim::ReceivedReport> received = frame->received();
         for (size_t i = 4; i < received.size(); ++i) {
             const qint64 gapMs = (received[i].timeMicroseconds - received[i - 1].timeMicroseconds) / 1000;
             QVERIFY2(gapMs >= 90 && gapMs <= 110, qPrintable(QString::number(gapMs)));
@@ -188,7 +226,7 @@ private slots:
         QCOMPARE(s.link.shipDateText, QStringLiteral("2023-11-14 22:13:20")); // TZ=UTC
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.cpuId.data()), 12),
                  QByteArray::fromHex("00112233445566778899aabb"));
-        const FlashRegions regions = frame->regions();
+        const FrameSim::FlashRegions regions = frame->regions();
         QCOMPARE(s.link.flashMap.factoryParamAddress, regions.factoryAddress);
         QCOMPARE(int(s.link.flashMap.paramBlockSize), regions.parameterSize);
         QCOMPARE(s.link.flashMap.userParamAddress, regions.userAddress);
@@ -224,11 +262,11 @@ private slots:
         std::shared_ptr<FrameSim> decoy;
         std::shared_ptr<FrameSim> frame;
         if (decoyFirst) {
-            decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+            decoy = s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
             frame = s.backend.addFrame();
         } else {
             frame = s.backend.addFrame();
-            decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+            decoy = s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
         }
         s.link.refreshDevices();
         QCOMPARE(s.link.Devices.size(), size_t(2));
@@ -307,7 +345,7 @@ private slots:
         s.hooks.drawActive = drawActive;
         QVERIFY(s.connect());
         QCOMPARE(commandsOf(*frame).contains("21:05"), drawMode);
-        QCOMPARE(frame->reportMode() == ReportMode::Draw, drawMode);
+        QCOMPARE(frame->reportMode() == FrameSim::ReportMode::Draw, drawMode);
     }
 
     void interruptedQueryResumesWhereItStopped()
@@ -367,7 +405,7 @@ private slots:
 
         // A second frame and a decoy arrive; while they are probed the first frame goes.
         auto second = s.backend.addFrame();
-        auto decoy = s.backend.addInterface(InterfaceShape::SilentFrame);
+        auto decoy = s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
         s.link.refreshDevices();
         QVERIFY(s.link.probeRunning());
         s.link.probeStep(); // remembers the first frame
@@ -385,6 +423,96 @@ private slots:
         QVERIFY(s.runUntilReady());
         QCOMPARE(s.currentPath(), second->path());
         QCOMPARE(s.link.connected.load(), 1);
+    }
+
+    void emptyListGivesNoConnectionAtOnce()
+    {
+        ScriptedLink s({});
+        QVERIFY(!s.link.refreshDevices());
+        QVERIFY(!s.link.probeRunning());
+        QCOMPARE(s.link.connected.load(), 0);
+    }
+
+    void nothingOpensForgetsEveryDeviceForTheNextProbe()
+    {
+        ScriptedLink s({"/dev/hidraw1", "/dev/hidraw2"});
+        s.link.EnumerateHidDevice();
+        for (HidDevice &device : s.link.Devices)
+            device.isNew = false; // probed before
+        s.backend.refuseOpen = {"/dev/hidraw1", "/dev/hidraw2"};
+        QVERIFY(!s.link.refreshDevices());
+        QVERIFY(s.link.Devices.empty());
+        QCOMPARE(s.link.connected.load(), 0);
+        QVERIFY(!s.link.probeRunning());
+
+        // The next scan finds them new again and probes them.
+        s.backend.refuseOpen.clear();
+        QVERIFY(!s.link.refreshDevices());
+        QCOMPARE(s.listed(), (QList<QByteArray>{"/dev/hidraw1", "/dev/hidraw2"}));
+        QVERIFY(std::all_of(s.link.Devices.begin(), s.link.Devices.end(),
+                            [](const HidDevice &d) { return d.isNew; }));
+        QVERIFY(s.link.probeRunning());
+    }
+
+    void vanishedCurrentDeviceIsClosedAndTheNextOpened()
+    {
+        ScriptedLink s({"/dev/hidraw1", "/dev/hidraw2"});
+        s.link.EnumerateHidDevice();
+        for (HidDevice &device : s.link.Devices)
+            device.isNew = false;
+        QVERIFY(s.link.Open_Device(&s.link.Devices.front()));
+        const HidHandle first = s.link.currentDevice->handle;
+        s.backend.interfaces.erase(s.backend.interfaces.begin());
+        CapturedOutput log;
+        QVERIFY(s.link.refreshDevices());
+        QVERIFY(log.text().contains("Devices.erase:/dev/hidraw1\n"));
+        QVERIFY(!s.backend.openHandles.count(first));
+        QCOMPARE(s.link.currentDevice->path, QByteArray("/dev/hidraw2"));
+        QCOMPARE(s.listed(), QList<QByteArray>{"/dev/hidraw2"});
+        QCOMPARE(s.link.connected.load(), 1);
+    }
+
+    void scanDuringTheProbeKeepsUntriedDevicesNew()
+    {
+        ScriptedLink s({"/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw3"});
+        s.link.refreshDevices();
+        s.link.probeStep();
+        s.link.probeStep(); // asks hidraw1
+        QCOMPARE(s.link.currentDevice->path, QByteArray("/dev/hidraw1"));
+        s.link.refreshDevices();
+        QVERIFY(s.link.probeRunning());
+        QCOMPARE(s.link.currentDevice->path, QByteArray("/dev/hidraw1")); // the probe's device
+        QVERIFY(!s.link.Devices[0].isNew);
+        QVERIFY(s.link.Devices[1].isNew);
+        QVERIFY(s.link.Devices[2].isNew);
+    }
+
+    void probeKeepsTryingWhileNothingOpens()
+    {
+        ScriptedLink s({"/dev/hidraw1"});
+        s.link.refreshDevices();
+        s.link.probeStep();
+        s.link.probeStep(); // asks
+        s.answerDeviceInformation();
+        s.link.probeStep();
+        s.link.probeStep(); // answered: kept
+        QCOMPARE(s.listed(), QList<QByteArray>{"/dev/hidraw1"});
+        s.backend.refuseOpen = {"/dev/hidraw1"};
+        s.link.probeStep(); // no device left to ask
+        for (int tick = 0; tick < 4; ++tick) {
+            s.link.probeStep();
+            QVERIFY(s.link.probeRunning());
+            QVERIFY(!s.link.currentDevice);
+            QCOMPARE(s.link.connected.load(), 0);
+        }
+        s.backend.refuseOpen.clear();
+        s.link.probeStep();
+        QVERIFY(!s.link.probeRunning());
+        QCOMPARE(s.link.probeState, 0);
+        QCOMPARE(s.link.currentDevice->path, QByteArray("/dev/hidraw1"));
+        QCOMPARE(s.link.connected.load(), 1);
+        QCOMPARE(s.link.linkStatusText, QStringLiteral("PanelConnect"));
+        QVERIFY(s.link.statusQueryRunning());
     }
 
     void blockWritesOnlyToAFrameThatAnswered()
@@ -406,7 +534,7 @@ private slots:
 
         QVERIFY(s.connect());
         // A second interface arrives: during its probe nothing is written.
-        s.backend.addInterface(InterfaceShape::SilentFrame);
+        s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
         s.link.refreshDevices();
         for (int step = 0; step < 3; ++step) {
             QVERIFY(!s.link.startBulkWrite(1, 64, block.data(), 64, &header));
@@ -442,9 +570,9 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.factoryParam.data()), gainRecordSize),
                  record);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.deviceInfo.data()), 16),
-                 DeviceProfile::standard().deviceInfo);
-        QCOMPARE(s.link.serialNumberText, QString::fromLatin1(ShipInfo().serial));
-        QCOMPARE(s.link.modelText, QString::fromLatin1(ShipInfo().model));
+                 FrameSim::DeviceProfile::standard().deviceInfo);
+        QCOMPARE(s.link.serialNumberText, QString::fromLatin1(FrameSim::ShipInfo().serial));
+        QCOMPARE(s.link.modelText, QString::fromLatin1(FrameSim::ShipInfo().model));
         QCOMPARE(s.hooks.calls.count("ShowParam"), 1);
         s.deliverPostedCalls();
         QVERIFY(s.hooks.calls.filter("notice").isEmpty());
@@ -502,26 +630,98 @@ private slots:
         QCOMPARE(int(s.link.xBoardCount), 3);
     }
 
+    void deviceTextsInTheCurrentLanguage()
+    {
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        frame->setDeviceInfo(deviceInfoBytes(30, 505, 2000, 1, 4, 0x05));
+        s.hooks.translation = QStringLiteral(DEVICE_TEXTS_EN_QM);
+        QVERIFY(s.connect());
+        QCOMPARE(s.link.flashStateText, QStringLiteral("Normal"));
+        QCOMPARE(s.link.runStateText, QStringLiteral("Error 1"));
+        QCOMPARE(s.link.runStateOk, 0);
+        // Only for the decoding: the program's texts are back in their own language.
+        QCOMPARE(QCoreApplication::translate("QThread", "正常"), QStringLiteral("正常"));
+    }
+
+    void adRecordingFollowsTheSignalViewSwitch_data()
+    {
+        QTest::addColumn<bool>("folderBlocked");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("file created") << false << QString() << QStringLiteral("showLogFileName");
+        QTest::newRow("cannot create")
+            << true << QString() << QStringLiteral("notice log creat error!       ");
+        QTest::newRow("cannot create, translated") << true << QStringLiteral(DEVICE_TEXTS_EN_QM)
+                                                   << QStringLiteral("notice Cannot create the log file!       ");
+    }
+    void adRecordingFollowsTheSignalViewSwitch()
+    {
+        QFETCH(bool, folderBlocked);
+        QFETCH(QString, translation);
+        QFETCH(QString, expected);
+        QTemporaryDir workDir;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workDir.path()));
+        if (folderBlocked) {
+            QFile blocker(workDir.filePath("data")); // a file where the folder should be
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        {
+            SimLink s;
+            s.backend.addFrame();
+            s.hooks.translation = translation;
+            QVERIFY(s.connect());
+            s.hooks.logOn = true;
+            s.link.startAdStream();
+            s.run(200);
+            if (folderBlocked) // the box is posted, not shown inside the poll
+                QVERIFY(s.hooks.calls.filter("notice").isEmpty());
+            s.deliverPostedCalls();
+            QCOMPARE(s.hooks.calls.filter(expected).size(), 1);
+            if (!folderBlocked) {
+                const QStringList files = QDir(workDir.filePath("data")).entryList(QDir::Files);
+                QCOMPARE(files.size(), 1);
+                QVERIFY(s.hooks.calls.contains("showLogFileName " + s.link.adLogger.fileName()));
+                QVERIFY(QFileInfo(s.link.adLogger.fileName()).size() > 0);
+            }
+            s.link.adLogger.close();
+        }
+        QVERIFY(QDir::setCurrent(previous));
+    }
+
     void adStreamFillsTheScanStore()
     {
         SimLink s;
         auto frame = s.backend.addFrame();
         QVERIFY(s.connect());
-        const int framesBefore = adDataStore.frameCount();
+        AdFrameHeader other; // whatever an earlier stream left: the frame's geometry replaces it
+        other.xScanCount = 1;
+        other.yScanCount = 1;
+        other.xLedCount = 5;
+        other.yLedCount = 5;
+        QVERIFY(adDataStore.configure(other));
+        const quint32 generation = adDataStore.layoutGeneration();
+        DiagnosticResult selfTest; // the self-test's check timer runs
+        s.hooks.diagnostic = &selfTest;
         s.link.startAdStream();
         s.run(600);
         QVERIFY(frame->framesSent() > 10);
-        const AdGeometry geometry = frame->geometry();
+        const FrameSim::AdGeometry geometry = frame->geometry();
         QCOMPARE(adDataStore.xLedCount(), int(geometry.xLedCount));
         QCOMPARE(adDataStore.yLedCount(), int(geometry.yLedCount));
         QCOMPARE(adDataStore.xScanCount(), geometry.xScanCount());
         QCOMPARE(adDataStore.yScanCount(), geometry.yScanCount());
         QCOMPARE(adDataStore.xScanOffset(1), int(geometry.xOffsets[1]));
-        QVERIFY(adDataStore.frameCount() > framesBefore);
+        QCOMPARE(adDataStore.layoutGeneration(), generation + 1); // configured once, not per frame
+        QVERIFY(adDataStore.frameCount() > 0);
         const quint8 *row = adDataStore.signalRow(0);
         QVERIFY(row);
         QVERIFY(std::any_of(row, row + adDataStore.xLedCount(), [](quint8 v) { return v != 0; }));
         QCOMPARE(s.link.frameFamily, 0x10);
+        QVERIFY(selfTest.evaluationCount > 0);
+        QCOMPARE(int(selfTest.resultsArrived), 1);
+        QCOMPARE(int(selfTest.signalPresent), 1);
     }
 
     void touchFramesReachTheWindows()

@@ -1,8 +1,11 @@
 // The link's I/O thread for real: quitting and the two threads sharing the rings. Also run
 // these under the ThreadSanitizer build.
+#include "link/addatastore.h"
 #include "link/usbcomm.h"
+#include "sim/simulatedhidbackend.h"
 
 #include "support/capturedoutput.h"
+#include "support/recordinglinkhooks.h"
 #include "support/scriptedhidbackend.h"
 
 #include <QtTest>
@@ -92,6 +95,33 @@ private slots:
         QCOMPARE(nextMarker, commands);
         QCOMPARE(chunks, 3);
         QCOMPARE(reboots, 2);
+    }
+
+    // The program's own wiring: the I/O thread, the link's probe and status timers, a 20 ms
+    // receive poll, and a frame that runs on its own clock.
+    void wholeLinkOverTheSimulatedFrame()
+    {
+        SimulatedHidBackend backend(std::make_shared<RealSimClock>());
+        auto frame = backend.addFrame();
+        RecordingLinkHooks hooks;
+        usbcommuncation link(&backend, &hooks);
+        link.start();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &link, [&link] { link.dataLink(); });
+        poll.start(20);
+        link.refreshDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(link.deviceReady == 1 && !link.probeRunning(), 10000);
+        QCOMPARE(link.currentDevice->path, frame->path());
+        QCOMPARE(link.serialNumberText, QString::fromLatin1(FrameSim::ShipInfo().serial));
+        QCOMPARE(int(link.xBoardCount), 3);
+        QVERIFY(link.infoReceived);
+
+        link.startAdStream();
+        QTRY_VERIFY_WITH_TIMEOUT(adDataStore.frameCount() >= AD_SEED_FRAMES, 10000);
+        QCOMPARE(adDataStore.xLedCount(), int(frame->geometry().xLedCount));
+        QCOMPARE(adDataStore.yScanCount(), frame->geometry().yScanCount());
+        poll.stop();
+        QVERIFY(frame->protocolErrors().isEmpty());
     }
 
     // Last: the quit request ends the test process's event loops for good.

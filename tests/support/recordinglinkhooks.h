@@ -30,6 +30,7 @@ public:
     void showLogFileName(const QString &name) override { calls << "showLogFileName " + name; }
     DiagnosticResult *diagnosticTarget() override { return diagnostic; }
     void showNotice(const QString &text, NoticeKind) override { calls << "notice " + text; }
+    QString translationFile() const override { return translation; }
 
     bool gainTable = false;
     bool drawExists = false;
@@ -38,5 +39,6 @@ public:
     bool signalViewIsActive = false;
     bool logOn = false;
     DiagnosticResult *diagnostic = nullptr;
+    QString translation; // a .qm file, or empty
     QStringList calls;
 };
