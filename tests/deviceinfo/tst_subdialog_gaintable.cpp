@@ -155,9 +155,12 @@ private slots:
         QTest::addColumn<bool>("userRecord");
         QTest::addColumn<int>("blockType");
         QTest::addColumn<bool>("toUserAddress");
-        QTest::newRow("user record") << true << true << 6 << true;
-        QTest::newRow("factory record only: first user record") << true << false << 6 << true;
-        QTest::newRow("no record: factory block") << false << false << 5 << false;
+        QTest::addColumn<quint16>("hardware");
+        QTest::newRow("user record") << true << true << 6 << true << quint16(540);
+        QTest::newRow("factory record only: first user record")
+            << true << false << 6 << true << quint16(540);
+        QTest::newRow("no record: factory block") << false << false << 5 << false << quint16(540);
+        QTest::newRow("sample-point hardware") << true << true << 6 << true << quint16(505);
     }
     void downloadReachesTheFlash()
     {
@@ -165,7 +168,9 @@ private slots:
         QFETCH(bool, userRecord);
         QFETCH(int, blockType);
         QFETCH(bool, toUserAddress);
+        QFETCH(quint16, hardware);
         FrameLinkFixture f;
+        f.sim.setDeviceInfo(0, deviceInfoWith(30, hardware));
         if (!factoryRecord)
             f.sim.setFactoryRecord(0, ABSENT);
         if (!userRecord)
@@ -175,6 +180,7 @@ private slots:
         const int rebootsBefore = f.sim.rebootCount(0);
         gainTableDialog->gain1Boxes[1]->setValue(6);
         gainTableDialog->gain2Boxes[4]->setValue(2);
+        gainTableDialog->powerBoxes[0]->setValue(200); // a power box stops at 7
         click("pushButton_download");
         QCOMPARE(f.confirmations, QStringList{QStringLiteral("下载参数，请确认？")});
         QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
@@ -190,6 +196,8 @@ private slots:
         QCOMPARE(quint8(block.image[5]) & 0x0F, userRecord ? 4 : factoryRecord ? 3 : 0); // board 1 as read
         QTRY_COMPARE_WITH_TIMEOUT(f.sim.rebootCount(0), rebootsBefore + 2, READ_TIMEOUT_MS);
         QCOMPARE(block.image.left(1), QByteArray(1, factoryRecord ? char(0x01) : char(0xFF)));
+        // Board 1's third value: a whole-byte sample point, or a power nibble beside board 16's.
+        QCOMPARE(int(quint8(block.image[35])), hardware == 505 ? 200 : 0x07);
 
         // After the block has gone out the table reads the frame again.
         waitIdle();
