@@ -2,8 +2,8 @@
 
 #include "app/globals.h"
 #include "app/windowsupport.h"
-#include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/gainparamrecord.h"
+#include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "link/usbcomm.h"
 #include "ui_subdialog_batchset.h"
@@ -100,7 +100,8 @@ void subDialog_batchSet::on_pushButton_set_clicked()
     if (start < 1 || start > GAIN_BOARD_COUNT)
         message += tr("起始地址超出范围") + QStringLiteral("[1,%1]\n").arg(GAIN_BOARD_COUNT);
     if (count < 1)
-        message += tr("设定板数超出范围") + QStringLiteral("[1,%1]\n").arg(GAIN_BOARD_COUNT + 1 - start);
+        message +=
+            tr("设定板数超出范围") + QStringLiteral("[1,%1]\n").arg(GAIN_BOARD_COUNT + 1 - start);
     if (item < 0)
         message += tr("选择正确的设定项目") + QLatin1Char('\n');
     if (value < 0)
@@ -115,8 +116,9 @@ void subDialog_batchSet::on_pushButton_set_clicked()
         return;
     subDialog_gainTable *table = gainTableDialog;
     const int column = table->activeBase + item + 1;
-    const auto &boxes = item == 0 ? table->gain1Boxes
-                                  : item == 1 ? table->gain2Boxes : table->powerBoxes;
+    const auto &boxes = item == 0   ? table->gain1Boxes
+                        : item == 1 ? table->gain2Boxes
+                                    : table->powerBoxes;
     const int rowsInUse = table->boardTable()->rowCount();
     for (int board = start; board < start + count && board <= GAIN_BOARD_COUNT; ++board) {
         const int row = board - 1;

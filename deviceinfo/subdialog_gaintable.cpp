@@ -148,13 +148,11 @@ void subDialog_gainTable::showEvent(QShowEvent *event)
     on_pushButton_read_clicked();
     on_pushButton_gainAuto_stateChanged(0);
     ui->buttonBox->setFocus();
-    for (QWidget *hidden :
-         std::initializer_list<QWidget *>{ui->gainTable, ui->pushButton_gainAuto,
-                                          ui->pushButton_gainAixSelf, ui->pushButton_gainAixBalance,
-                                          ui->checkBox_userGainAuto, ui->checkBox__userGainSelf,
-                                          ui->checkBox__userGainBalance, ui->checkBox_uartOn,
-                                          ui->comboBox_uartReport, ui->checkBox_uartOnUser,
-                                          ui->comboBox_uartReportUser, ui->label})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{
+             ui->gainTable, ui->pushButton_gainAuto, ui->pushButton_gainAixSelf,
+             ui->pushButton_gainAixBalance, ui->checkBox_userGainAuto, ui->checkBox__userGainSelf,
+             ui->checkBox__userGainBalance, ui->checkBox_uartOn, ui->comboBox_uartReport,
+             ui->checkBox_uartOnUser, ui->comboBox_uartReportUser, ui->label})
         hidden->hide();
     if (linkConnected()) {
         rebuildBoardRows();
@@ -245,8 +243,8 @@ void subDialog_gainTable::timerEvent(QTimerEvent *event)
     } else if (event->timerId() == downloadTimer.timerId()) {
         // The block has gone out (or was given up) once the link is idle again with its reboot
         // commands queued; only then is the frame read again.
-        if (link() && (link()->bulkIdle == 0 ||
-                       link()->bulkState == usbcommuncation::BulkState::Running))
+        if (link() &&
+            (link()->bulkIdle == 0 || link()->bulkState == usbcommuncation::BulkState::Running))
             return;
         downloadTimer.stop();
         if (!link())
@@ -468,10 +466,12 @@ void subDialog_gainTable::on_checkBox_gainBalanceCur_stateChanged(int)
 
 void subDialog_gainTable::on_pushButton_gainAuto_stateChanged(int)
 {
-    const bool factory = ui->pushButton_gainAuto->isChecked() && ui->pushButton_gainAuto->isEnabled();
+    const bool factory =
+        ui->pushButton_gainAuto->isChecked() && ui->pushButton_gainAuto->isEnabled();
     ui->pushButton_gainAixSelf->setEnabled(factory);
     ui->pushButton_gainAixBalance->setEnabled(factory);
-    const bool user = ui->checkBox_userGainAuto->isChecked() && ui->checkBox_userGainAuto->isEnabled();
+    const bool user =
+        ui->checkBox_userGainAuto->isChecked() && ui->checkBox_userGainAuto->isEnabled();
     ui->checkBox__userGainSelf->setEnabled(user);
     ui->checkBox__userGainBalance->setEnabled(user);
 }
@@ -530,10 +530,12 @@ GainSwitches subDialog_gainTable::switchValues(Record which) const
     const bool factory = which == Factory;
     GainSwitches switches;
     switches.serialReport = (factory ? ui->checkBox_uartOn : ui->checkBox_uartOnUser)->isChecked();
-    const int shown = (factory ? ui->comboBox_uartReport : ui->comboBox_uartReportUser)->currentIndex();
+    const int shown =
+        (factory ? ui->comboBox_uartReport : ui->comboBox_uartReportUser)->currentIndex();
     // A combo without an entry stands for a protocol it cannot name: keep the record's own.
     switches.reportProtocol = shown >= 0 ? shown : recordProtocol[which];
-    switches.autoGain = (factory ? ui->pushButton_gainAuto : ui->checkBox_userGainAuto)->isChecked();
+    switches.autoGain =
+        (factory ? ui->pushButton_gainAuto : ui->checkBox_userGainAuto)->isChecked();
     switches.perAxisGain =
         (factory ? ui->pushButton_gainAixSelf : ui->checkBox__userGainSelf)->isChecked();
     switches.axisBalance =
@@ -545,18 +547,17 @@ bool subDialog_gainTable::packUserParams()
 {
     if (!link())
         return false;
-    const GainParamRecord factory = *GainParamRecord::fromBytes(link()->factoryParam.data(),
-                                                                GAIN_PARAM_RECORD_SIZE);
-    const GainParamRecord user = *GainParamRecord::fromBytes(link()->userParam.data(),
-                                                             GAIN_PARAM_RECORD_SIZE);
+    const GainParamRecord factory =
+        *GainParamRecord::fromBytes(link()->factoryParam.data(), GAIN_PARAM_RECORD_SIZE);
+    const GainParamRecord user =
+        *GainParamRecord::fromBytes(link()->userParam.data(), GAIN_PARAM_RECORD_SIZE);
     const GainPackResult packed = packGainParams(userRecordBase(factory, user), columnValues(User),
                                                  switchValues(User), hardwareVersion());
     if (!packed.record) {
         noticeBox(this, packed.message + NOTICE_BLANKS);
         return false;
     }
-    std::copy(packed.record->bytes.begin(), packed.record->bytes.end(),
-              link()->userParam.begin());
+    std::copy(packed.record->bytes.begin(), packed.record->bytes.end(), link()->userParam.begin());
     return true;
 }
 
@@ -580,12 +581,11 @@ bool subDialog_gainTable::gateAllowsWrite(bool needRecords)
     state.connected = linkConnected();
     if (state.connected) {
         state.deviceReady = link()->deviceReady;
-        state.readRunning = readTimer.isActive() ||
-                            (productInfoWindow && productInfoWindow->statusPollRunning());
+        state.readRunning =
+            readTimer.isActive() || (productInfoWindow && productInfoWindow->statusPollRunning());
         state.writePending = downloadTimer.isActive() || link()->bulkIdle == 0;
-        state.recordsCurrent = !needRecords ||
-                               (!recordsDevice.isEmpty() && link()->currentDevice &&
-                                link()->currentDevice->path == recordsDevice);
+        state.recordsCurrent = !needRecords || (!recordsDevice.isEmpty() && link()->currentDevice &&
+                                                link()->currentDevice->path == recordsDevice);
     }
     return allowed(checkDownloadGate(state));
 }
@@ -672,10 +672,10 @@ void subDialog_gainTable::download()
         }
     }
 
-    const GainParamRecord factory = *GainParamRecord::fromBytes(link()->factoryParam.data(),
-                                                                GAIN_PARAM_RECORD_SIZE);
-    const GainParamRecord user = *GainParamRecord::fromBytes(link()->userParam.data(),
-                                                             GAIN_PARAM_RECORD_SIZE);
+    const GainParamRecord factory =
+        *GainParamRecord::fromBytes(link()->factoryParam.data(), GAIN_PARAM_RECORD_SIZE);
+    const GainParamRecord user =
+        *GainParamRecord::fromBytes(link()->userParam.data(), GAIN_PARAM_RECORD_SIZE);
     const GainDownloadKind kind = chooseGainDownload(factory, user);
     if (kind == GainDownloadKind::UserRecord) {
         if (packUserParams())

@@ -28,8 +28,7 @@ bool linkConnected()
 
 } // namespace
 
-subw_productInfo::subw_productInfo(QWidget *parent)
-    : QDialog(parent), ui(new Ui::subw_productInfo)
+subw_productInfo::subw_productInfo(QWidget *parent) : QDialog(parent), ui(new Ui::subw_productInfo)
 {
     ui->setupUi(this);
     setCloseButtonOnly(this);
@@ -381,8 +380,8 @@ void subw_productInfo::on_checkBox_uartOnUser_stateChanged(int)
 void subw_productInfo::on_lineEdit_xPcbLeds_textChanged(const QString &text)
 {
     const int textWidth = QFontMetrics(ui->lineEdit_xPcbLeds->font()).boundingRect(text).width();
-    const LampListLayout layout = lampListLayout(designedLampFieldWidth, designedGroupWidth,
-                                                 minimumWidth(), textWidth);
+    const LampListLayout layout =
+        lampListLayout(designedLampFieldWidth, designedGroupWidth, minimumWidth(), textWidth);
     ui->lineEdit_xPcbLeds->resize(layout.fieldWidth, ui->lineEdit_xPcbLeds->height());
     ui->groupBox->resize(layout.groupWidth, ui->groupBox->height());
     if (layout.fieldWidth == designedLampFieldWidth)

@@ -108,5 +108,6 @@ void SimulatedFrames::failNextWrites(int frame, int count)
 
 quint32 SimulatedFrames::blockCrc(const QByteArray &block)
 {
-    return wordCrc32(reinterpret_cast<const quint8 *>(block.constData()), int(block.size() / 4) - 1);
+    return wordCrc32(reinterpret_cast<const quint8 *>(block.constData()),
+                     int(block.size() / 4) - 1);
 }

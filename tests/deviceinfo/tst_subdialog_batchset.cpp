@@ -70,7 +70,8 @@ private slots:
         for (int row = 0; row < 60; ++row) {
             for (int column = 1; column < 7; ++column) {
                 const bool set = row >= 57 && column == firstColumn;
-                QCOMPARE(cell(row, column), set ? QStringLiteral("6") : before.at(row * 6 + column - 1));
+                QCOMPARE(cell(row, column),
+                         set ? QStringLiteral("6") : before.at(row * 6 + column - 1));
             }
         }
         QVERIFY(f.notices.isEmpty());
@@ -102,9 +103,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("above 60") << "75" << "60";
-        QTest::newRow("zero") << "0" << "1";
-        QTest::newRow("in range") << "17" << "17";
+        QTest::newRow("above 60") << "75"
+                                  << "60";
+        QTest::newRow("zero") << "0"
+                              << "1";
+        QTest::newRow("in range") << "17"
+                                  << "17";
     }
     void fieldsKeepToTheBoards()
     {

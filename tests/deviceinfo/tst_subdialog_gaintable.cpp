@@ -126,13 +126,20 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("gain 2 above 3") << quint16(540) << 2 << "9" << "3";
-        QTest::newRow("gain 1 below 0") << quint16(540) << 1 << "-1" << "0";
-        QTest::newRow("user gain 1 above 7") << quint16(540) << 4 << "12" << "7";
-        QTest::newRow("power above 7") << quint16(540) << 3 << "300" << "7";
-        QTest::newRow("sample point above 255") << quint16(505) << 3 << "300" << "255";
-        QTest::newRow("sample point in range") << quint16(505) << 6 << "200" << "200";
-        QTest::newRow("not a number stays") << quint16(540) << 1 << "abc" << "abc";
+        QTest::newRow("gain 2 above 3") << quint16(540) << 2 << "9"
+                                        << "3";
+        QTest::newRow("gain 1 below 0") << quint16(540) << 1 << "-1"
+                                        << "0";
+        QTest::newRow("user gain 1 above 7") << quint16(540) << 4 << "12"
+                                             << "7";
+        QTest::newRow("power above 7") << quint16(540) << 3 << "300"
+                                       << "7";
+        QTest::newRow("sample point above 255") << quint16(505) << 3 << "300"
+                                                << "255";
+        QTest::newRow("sample point in range") << quint16(505) << 6 << "200"
+                                               << "200";
+        QTest::newRow("not a number stays") << quint16(540) << 1 << "abc"
+                                            << "abc";
     }
     void cellsAreClamped()
     {
@@ -191,9 +198,11 @@ private slots:
         QCOMPARE(block.image.size(), 2048);
         QCOMPARE(qFromLittleEndian<quint32>(block.image.constData() + 2044),
                  SimulatedFrames::blockCrc(block.image));
-        QCOMPARE(quint8(block.image[6]) & 0x0F, 6); // gain 1 of board 2
+        QCOMPARE(quint8(block.image[6]) & 0x0F, 6);  // gain 1 of board 2
         QCOMPARE(quint8(block.image[24]) & 0x0F, 2); // gain 2 of board 5
-        QCOMPARE(quint8(block.image[5]) & 0x0F, userRecord ? 4 : factoryRecord ? 3 : 0); // board 1 as read
+        QCOMPARE(quint8(block.image[5]) & 0x0F, userRecord      ? 4
+                                                : factoryRecord ? 3
+                                                                : 0); // board 1 as read
         QTRY_COMPARE_WITH_TIMEOUT(f.sim.rebootCount(0), rebootsBefore + 2, READ_TIMEOUT_MS);
         QCOMPARE(block.image.left(1), QByteArray(1, factoryRecord ? char(0x01) : char(0xFF)));
         // Board 1's third value: a whole-byte sample point, or a power nibble beside board 16's.

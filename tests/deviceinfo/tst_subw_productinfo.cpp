@@ -44,11 +44,11 @@ void showFilled()
                              READ_TIMEOUT_MS);
 }
 
-const QStringList TEN_FIELDS = {
-    "lineEdit_xPcbs",        "lineEdit_xPcbLeds",      "lineEdit_yPcbs",
-    "lineEdit_yPcbLeds",     "lineEdit_productSize",   "lineEdit_customType",
-    "lineEdit_hardwareInfo", "lineEdit_softwareInfo",  "lineEdit_shipDateTime",
-    "lineEdit_productSerial"};
+const QStringList TEN_FIELDS = {"lineEdit_xPcbs",        "lineEdit_xPcbLeds",
+                                "lineEdit_yPcbs",        "lineEdit_yPcbLeds",
+                                "lineEdit_productSize",  "lineEdit_customType",
+                                "lineEdit_hardwareInfo", "lineEdit_softwareInfo",
+                                "lineEdit_shipDateTime", "lineEdit_productSerial"};
 } // namespace
 
 class tst_subw_productinfo : public QObject
@@ -61,9 +61,11 @@ private slots:
         QTest::addColumn<QString>("hardware");
         QTest::addColumn<QString>("software");
         QTest::newRow("transmit-power hardware, running")
-            << deviceInfoWith(540, 0x01) << "v5.40 [正常]" << "v3.0 - 1.23.4 [正常]";
+            << deviceInfoWith(540, 0x01) << "v5.40 [正常]"
+            << "v3.0 - 1.23.4 [正常]";
         QTest::newRow("sample-point hardware, error 1")
-            << deviceInfoWith(505, 0x05) << "v5.5 [正常]" << "v3.0 - 1.23.4 [错误 1]";
+            << deviceInfoWith(505, 0x05) << "v5.5 [正常]"
+            << "v3.0 - 1.23.4 [错误 1]";
     }
     void showsWhatTheFrameSent()
     {
@@ -202,8 +204,8 @@ private slots:
         QVERIFY(flags & (1u << 7));
         QCOMPARE(int((flags >> 10) & 0xF), 5);
         // The frame is read again and its record sets the hidden pairs.
-        QTRY_VERIFY_WITH_TIMEOUT(!gainTableDialog->writePending() && !gainTableDialog->readRunning(),
-                                 READ_TIMEOUT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !gainTableDialog->writePending() && !gainTableDialog->readRunning(), READ_TIMEOUT_MS);
         QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 5);
         QVERIFY(control<QCheckBox>("checkBox_uartOnUser")->isChecked());
     }
@@ -229,7 +231,8 @@ private slots:
     {
         FrameLinkFixture f;
         QByteArray user = SimulatedFrames::defaultFactoryRecord();
-        qToLittleEndian<quint32>((1u << 7) | (9u << 10), reinterpret_cast<uchar *>(user.data()) + 51);
+        qToLittleEndian<quint32>((1u << 7) | (9u << 10),
+                                 reinterpret_cast<uchar *>(user.data()) + 51);
         f.sim.setUserRecord(0, user);
         f.start();
         showFilled();
@@ -249,8 +252,10 @@ private slots:
         QTest::addColumn<bool>("userRecord");
         QTest::addColumn<QString>("ticked");
         QTest::addColumn<QString>("other");
-        QTest::newRow("user record") << true << "checkBox_uartOnUser" << "checkBox_uartOn";
-        QTest::newRow("factory record only") << false << "checkBox_uartOn" << "checkBox_uartOnUser";
+        QTest::newRow("user record") << true << "checkBox_uartOnUser"
+                                     << "checkBox_uartOn";
+        QTest::newRow("factory record only") << false << "checkBox_uartOn"
+                                             << "checkBox_uartOnUser";
     }
     void currentPairStandsForTheRecordInForce()
     {
