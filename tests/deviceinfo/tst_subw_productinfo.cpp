@@ -104,6 +104,24 @@ private slots:
         QVERIFY(!productInfoWindow->statusPollRunning());
     }
 
+    void incompleteTextsAreAskedForAgain()
+    {
+        FrameLinkFixture f;
+        f.sim.setShip(0, QByteArray(), "TF-55-R20");
+        f.start();
+        QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
+        productInfoWindow = new subw_productInfo;
+        productInfoWindow->show();
+        QTRY_VERIFY_WITH_TIMEOUT(productInfoWindow->refreshRetryPending(), READ_TIMEOUT_MS);
+        QVERIFY(!productInfoWindow->statusPollRunning());
+        QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("N/A"));
+        QCOMPARE(field("lineEdit_customType"), QStringLiteral("N/A"));
+        // The retry reads the frame again, and fills the fields once the texts are there.
+        f.sim.setShip(0, "SN-LATE", "TF-55-R20");
+        QTRY_COMPARE_WITH_TIMEOUT(field("lineEdit_productSerial"), QStringLiteral("SN-LATE"),
+                                  READ_TIMEOUT_MS);
+    }
+
     void secondFrameCanBePicked()
     {
         FrameLinkFixture f(2);
