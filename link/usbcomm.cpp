@@ -481,17 +481,17 @@ bool usbcommuncation::refreshDevices()
         it = Devices.erase(it);
     }
 
+    // A running probe takes new devices in turn and decides which device becomes current; the
+    // device it is asking keeps its connection, or its answer could not be asked for.
+    if (probeRunning())
+        return connected;
     const bool anyNew = std::any_of(Devices.begin(), Devices.end(),
                                     [](const HidDevice &device) { return device.isNew; });
     if (anyNew) {
         connected = 0;
-        if (!probeTimer)
-            probeTimer = startTimer(probeIntervalMs);
+        probeTimer = startTimer(probeIntervalMs);
         return false;
     }
-    // A running probe decides which device becomes current.
-    if (probeRunning())
-        return connected;
 
     if (!currentDevice)
         openFirstListed();
@@ -591,8 +591,8 @@ void usbcommuncation::panelConnect()
 void usbcommuncation::getDevStaOnTimer()
 {
     writeLogText(QStringLiteral("getDevStaOnTimer-------------  ") + QString::number(statusStep));
-    static const quint8 queries[] = {BOOT_CMD_READ_INFO,  BOOT_CMD_READ_SHIP_INFO,
-                                     BOOT_CMD_CPUID,      BOOT_CMD_READ_PARAM,
+    static const quint8 queries[] = {BOOT_CMD_READ_INFO,       BOOT_CMD_READ_SHIP_INFO,
+                                     BOOT_CMD_CPUID,           BOOT_CMD_READ_PARAM,
                                      BOOT_CMD_READ_USER_PARAM, APP_CMD_READ_PARAM};
     constexpr int queryCount = int(sizeof queries);
     if (statusStep >= 0 && statusStep < queryCount) {
@@ -632,8 +632,8 @@ void usbcommuncation::dataLink()
     static_assert(sizeof(device.rxRing) == size_t(receiveRingSlots) * reportSlotSize,
                   "the intake reads the ring as one block of slots");
     const int write = receivedWriteIndex();
-    const int next = intake.drain(device.rxRing.front().data(), device.inputReportId,
-                                  device.rxRead, write);
+    const int next =
+        intake.drain(device.rxRing.front().data(), device.inputReportId, device.rxRead, write);
     // A handler that switched the device leaves the new device's ring as it is.
     if (generation == deviceGeneration)
         releaseReceived(next);
@@ -720,7 +720,8 @@ void usbcommuncation::ShowShipInfo(const quint8 *record, int length)
     if (!ship)
         return;
     cpuId = ship->cpuId;
-    writeLogText(QStringLiteral("\n ShowShipInfo CPUID: ") + cpuIdHex(cpuId) + QStringLiteral("\n"));
+    writeLogText(QStringLiteral("\n ShowShipInfo CPUID: ") + cpuIdHex(cpuId) +
+                 QStringLiteral("\n"));
     shipTime = ship->shipTime;
     const ShipInfoTexts texts = shipInfoTexts(*ship);
     shipDateText = texts.shipDateText;

@@ -112,6 +112,8 @@ public:
 
     // ---- Devices (GUI thread; changes of the current device under txMutex) -------------------
     void EnumerateHidDevice();
+    // Opening another device than the one last queried restarts the status query at step 0 and
+    // clears deviceReady; the same device opened again keeps both.
     bool Open_Device(HidDevice *device);
     void Close_Current_Hid();
     // Disconnect step and the reboots after a download that the link did not send itself.
@@ -119,7 +121,9 @@ public:
     void rebootAfterDownload();
     // One scan and its decisions: drops vanished devices (closing the open one if it went),
     // starts the probe when a new device is listed, otherwise opens the first that opens; with
-    // none open forgets every device so that the next scan probes them again. Returns connected.
+    // none open forgets every device so that the next scan probes them again. While a probe
+    // runs a scan only drops and lists devices: the probe takes the new ones in turn and picks
+    // the current device. Returns connected.
     bool refreshDevices();
     // One step of the probe (probeTimer runs it every 50 ms; tests call it directly).
     void probeStep();
@@ -137,6 +141,8 @@ public:
     void dataLink();
     // One joined AD frame: checks, header caches, scan store, AD log, touch points.
     AdFrameStatus ProcessFrame(const quint8 *frame, int length);
+    // Joined AD frames given up because frames arrived faster than they were handled.
+    int adFramesLost() const { return intake.framesLost(); }
 
     // The receive write index of the current device, read under rxMutex (GUI reader).
     int receivedWriteIndex();
@@ -172,15 +178,15 @@ public:
 
     // ---- Device records (GUI thread; filled by the reply handling) -----------------------------
     // They keep their last values until the next reply of their kind, also while disconnected.
-    int infoReceived = 0;                  // set by every device information reply
-    std::array<quint8, 16> deviceInfo{};   // the device information block as sent
-    FlashMap flashMap;                     // from deviceInfo; all zero before the first reply
-    quint8 xBoardCount = 0;                // at most 30
+    int infoReceived = 0;                // set by every device information reply
+    std::array<quint8, 16> deviceInfo{}; // the device information block as sent
+    FlashMap flashMap;                   // from deviceInfo; all zero before the first reply
+    quint8 xBoardCount = 0;              // at most 30
     quint8 yBoardCount = 0;
-    std::array<quint8, 30> xBoardLeds{};   // LEDs per board, index from 0
+    std::array<quint8, 30> xBoardLeds{}; // LEDs per board, index from 0
     std::array<quint8, 30> yBoardLeds{};
     std::array<quint8, 12> cpuId{};
-    quint32 shipTime = 0;                  // 0 before the first ship information reply
+    quint32 shipTime = 0; // 0 before the first ship information reply
     GainRecordBytes factoryParam{};
     GainRecordBytes userParam{};
     std::array<quint8, 2048> downloadImage{}; // the gain table's block-write buffer

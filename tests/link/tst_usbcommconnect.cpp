@@ -20,8 +20,7 @@ namespace {
 
 constexpr int tickMs = 10;
 
-template <class Hooks = RecordingLinkHooks>
-struct SimRig
+template <class Hooks = RecordingLinkHooks> struct SimRig
 {
     SimulatedHidBackend backend;
     Hooks hooks;
@@ -170,16 +169,14 @@ class tst_usbcommconnect : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        oldAdMode = 0;
-    }
+    void init() { oldAdMode = 0; }
 
     void oneFrameIsProbedConnectedAndQueried()
     {
         SimLink s;
         auto frame = s.backend.addFrame();
-        frame->setProfile(FrameSim::DeviceProfile::bootCode25()); // the flash layout that goes with it
+        frame->setProfile(
+            FrameSim::DeviceProfile::bootCode25()); // the flash layout that goes with it
         frame->setDeviceInfo(deviceInfoBytes(0x99, 540, 1234, 1, 2, 0x01));
         FrameSim::ShipInfo ship;
         ship.serial = "SN-0042";
@@ -195,11 +192,12 @@ private slots:
 
         // Probe: mode off and the device information; connect step: draw mode (no draw window);
         // then the query in its order.
-        QCOMPARE(commandsOf(*frame), (QStringList{"21:00", "10", "21:05", "10", "17", "16", "18",
-                                                  "19", "22"}));
+        QCOMPARE(commandsOf(*frame),
+                 (QStringList{"21:00", "10", "21:05", "10", "17", "16", "18", "19", "22"}));
         const std::vector<FrameSim::ReceivedReport> received = frame->received();
         for (size_t i = 4; i < received.size(); ++i) {
-            const qint64 gapMs = (received[i].timeMicroseconds - received[i - 1].timeMicroseconds) / 1000;
+            const qint64 gapMs =
+                (received[i].timeMicroseconds - received[i - 1].timeMicroseconds) / 1000;
             QVERIFY2(gapMs >= 90 && gapMs <= 110, qPrintable(QString::number(gapMs)));
         }
         QVERIFY(frame->protocolErrors().isEmpty());
@@ -239,12 +237,14 @@ private slots:
         QCOMPARE(int(s.link.xBoardLeds[3]), 0);
         QByteArray factory = frame->factoryRecord();
         factory[61] = char(FrameSim::defaultInputId);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.factoryParam.data()), gainRecordSize),
-                 factory);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(s.link.factoryParam.data()), gainRecordSize),
+            factory);
         QByteArray user = frame->userRecord();
         user[61] = char(FrameSim::defaultInputId);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.userParam.data()), gainRecordSize),
-                 user);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(s.link.userParam.data()), gainRecordSize),
+            user);
         QCOMPARE(s.hooks.calls.count("ShowParam"), 1);
         QCOMPARE(s.hooks.calls.count("ShowUserParam"), 1);
     }
@@ -388,8 +388,9 @@ private slots:
         const QByteArray first = s.currentPath();
         s.link.statusStep = 3;
         s.link.Close_Current_Hid();
-        auto target = std::find_if(s.link.Devices.begin(), s.link.Devices.end(),
-                                   [&](const HidDevice &d) { return (d.path != first) == otherDevice; });
+        auto target =
+            std::find_if(s.link.Devices.begin(), s.link.Devices.end(),
+                         [&](const HidDevice &d) { return (d.path != first) == otherDevice; });
         QVERIFY(target != s.link.Devices.end());
         QVERIFY(s.link.Open_Device(&*target));
         QCOMPARE(s.link.statusStep, otherDevice ? 0 : 3);
@@ -408,7 +409,7 @@ private slots:
         auto decoy = s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
         s.link.refreshDevices();
         QVERIFY(s.link.probeRunning());
-        s.link.probeStep(); // remembers the first frame
+        s.link.probeStep();                    // remembers the first frame
         for (int step = 0; step < 5; ++step) { // the second frame asked and kept, the decoy asked
             s.link.probeStep();
             s.run(20, false);
@@ -479,12 +480,16 @@ private slots:
         s.link.probeStep();
         s.link.probeStep(); // asks hidraw1
         QCOMPARE(s.link.currentDevice->path, QByteArray("/dev/hidraw1"));
+        s.backend.interfaces.push_back(frameInterface("/dev/hidraw4")); // plugged in meanwhile
         s.link.refreshDevices();
         QVERIFY(s.link.probeRunning());
         QCOMPARE(s.link.currentDevice->path, QByteArray("/dev/hidraw1")); // the probe's device
+        QCOMPARE(s.link.connected.load(), 1); // its answer can still be asked for
+        QCOMPARE(s.listed().size(), 4);
         QVERIFY(!s.link.Devices[0].isNew);
         QVERIFY(s.link.Devices[1].isNew);
         QVERIFY(s.link.Devices[2].isNew);
+        QVERIFY(s.link.Devices[3].isNew);
     }
 
     void probeKeepsTryingWhileNothingOpens()
@@ -567,8 +572,9 @@ private slots:
         const QByteArray record = recordWithContinuationType(quint8(continuationType));
         frame->setFactoryRecord(record);
         QVERIFY(s.connect());
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.factoryParam.data()), gainRecordSize),
-                 record);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(s.link.factoryParam.data()), gainRecordSize),
+            record);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(s.link.deviceInfo.data()), 16),
                  FrameSim::DeviceProfile::standard().deviceInfo);
         QCOMPARE(s.link.serialNumberText, QString::fromLatin1(FrameSim::ShipInfo().serial));
@@ -583,7 +589,8 @@ private slots:
         QTest::addColumn<bool>("absentFactoryRecord");
         QTest::addColumn<bool>("shortAppBlock");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("no factory record") << true << false << QStringLiteral("notice InvalidParam");
+        QTest::newRow("no factory record")
+            << true << false << QStringLiteral("notice InvalidParam");
         QTest::newRow("application block too short")
             << false << true << QStringLiteral("notice 获取数据长度有误，解析失败！       ");
     }
@@ -630,6 +637,33 @@ private slots:
         QCOMPARE(int(s.link.xBoardCount), 3);
     }
 
+    void receivePollLogsDriftOnce_data()
+    {
+        QTest::addColumn<int>("keptBefore"); // reports the I/O thread counted earlier
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("within 10") << 9 << false;
+        QTest::newRow("more than 10 ahead") << 25 << true;
+    }
+    void receivePollLogsDriftOnce()
+    {
+        QFETCH(int, keptBefore);
+        QFETCH(bool, logged);
+        ScriptedLink s({"/dev/hidraw1"});
+        s.link.dataLink(); // no device yet: nothing happens
+        s.link.EnumerateHidDevice();
+        QVERIFY(s.link.Open_Device(&s.link.Devices.front()));
+        s.link.connected = 1;
+        s.link.usbRev = keptBefore;
+        CapturedOutput log;
+        s.answerDeviceInformation(); // one report kept and handled
+        QCOMPARE(s.link.infoReceived, 1);
+        const QString line = QStringLiteral("usbRev:%1  usbPrc:1").arg(keptBefore + 1);
+        QCOMPARE(log.text().count(line), logged ? 1 : 0);
+        QCOMPARE(s.link.usbRev.load(), logged ? 0 : keptBefore + 1);
+        s.link.dataLink();
+        QCOMPARE(log.text().count("usbRev:"), logged ? 1 : 0);
+    }
+
     void deviceTextsInTheCurrentLanguage()
     {
         SimLink s;
@@ -652,8 +686,9 @@ private slots:
         QTest::newRow("file created") << false << QString() << QStringLiteral("showLogFileName");
         QTest::newRow("cannot create")
             << true << QString() << QStringLiteral("notice log creat error!       ");
-        QTest::newRow("cannot create, translated") << true << QStringLiteral(DEVICE_TEXTS_EN_QM)
-                                                   << QStringLiteral("notice Cannot create the log file!       ");
+        QTest::newRow("cannot create, translated")
+            << true << QStringLiteral(DEVICE_TEXTS_EN_QM)
+            << QStringLiteral("notice Cannot create the log file!       ");
     }
     void adRecordingFollowsTheSignalViewSwitch()
     {

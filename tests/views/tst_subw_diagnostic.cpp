@@ -123,7 +123,7 @@ struct Bench
     QList<int> modeCommands() const
     {
         QList<int> modes;
-        for (const ReceivedReport &report : frame->received())
+        for (const FrameSim::ReceivedReport &report : frame->received())
             if (report.bytes.size() > 2 && quint8(report.bytes[1]) == 0x21)
                 modes << quint8(report.bytes[2]);
         return modes;
@@ -168,7 +168,7 @@ private slots:
             bench.window.countdownStep(true);
             bench.rig.run(20);
             QVERIFY(bench.text().endsWith("\n" + count));
-            QCOMPARE(bench.frame->reportMode(), ReportMode::Off);
+            QCOMPARE(bench.frame->reportMode(), FrameSim::ReportMode::Off);
             QVERIFY(!bench.window.diagnosticTarget());
         }
         bench.window.countdownStep(true);
@@ -177,14 +177,14 @@ private slots:
         QCOMPARE(bench.text(), QStringLiteral("正在检测,请稍等..."));
         QVERIFY(bench.window.diagnosticTarget());
         bench.rig.run(20);
-        QCOMPARE(bench.frame->reportMode(), ReportMode::AdStream);
+        QCOMPARE(bench.frame->reportMode(), FrameSim::ReportMode::AdStream);
 
         for (const QString &dots : {QStringLiteral("."), QStringLiteral("..")}) {
             bench.rig.run(checkTickMs);
             bench.window.checkTick();
             QCOMPARE(bench.text(), QStringLiteral("正在检测,请稍等...") + dots);
             QVERIFY(bench.picture()->pictureHidden); // frames arrived, but the run is not over
-            QCOMPARE(bench.frame->reportMode(), ReportMode::AdStream);
+            QCOMPARE(bench.frame->reportMode(), FrameSim::ReportMode::AdStream);
         }
         bench.rig.run(checkTickMs);
         bench.window.checkTick();
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(bench.button("pushButton_diag")->isEnabled());
         QVERIFY(!bench.button("pushButton_report")->isEnabled()); // the report box is unticked
         bench.rig.run(20);
-        QCOMPARE(bench.frame->reportMode(), ReportMode::Off);
+        QCOMPARE(bench.frame->reportMode(), FrameSim::ReportMode::Off);
         QCOMPARE(bench.modeCommands(), (QList<int>{0x04, 0x00}));
 
         // Results of the finished run stay: further frames are not evaluated into them.
@@ -368,7 +368,7 @@ private slots:
     void deviceTextsShownAsTheyStand()
     {
         Bench bench;
-        ShipInfo ship;
+        FrameSim::ShipInfo ship;
         ship.model = "<b>TF-86</b>";
         bench.frame->setShipInfo(ship);
         bench.rig.readIdentity();
@@ -436,7 +436,7 @@ private slots:
         bench.countdown();
         bench.rig.run(checkTickMs);
         bench.window.checkTick();
-        QCOMPARE(bench.frame->reportMode(), ReportMode::AdStream);
+        QCOMPARE(bench.frame->reportMode(), FrameSim::ReportMode::AdStream);
 
         bench.window.hide();
         QVERIFY(!bench.window.checkRunning());
@@ -446,7 +446,7 @@ private slots:
         QVERIFY(!bench.button("pushButton_diag")->isEnabled());
         QVERIFY(!bench.button("pushButton_report")->isEnabled());
         bench.rig.run(20);
-        QCOMPARE(bench.frame->reportMode(), ReportMode::Off);
+        QCOMPARE(bench.frame->reportMode(), FrameSim::ReportMode::Off);
         QVERIFY(bench.window.verdictText.isEmpty()); // no report was written
     }
 
