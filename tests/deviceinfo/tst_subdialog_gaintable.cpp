@@ -1,0 +1,334 @@
+// The gain table over the real link and simulated frames: the record in force in the per-board
+// rows, the cell clamps, downloads and restores that reach the frame's flash, and the writes it
+// refuses.
+#include "framelinkfixture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+const QString BLANKS = QStringLiteral("       ");
+const QByteArray ABSENT(107, char(0xFF));
+
+QByteArray deviceInfoWith(quint8 bootCode, quint16 hardwareVersion)
+{
+    QByteArray info = SimulatedFrames::standardDeviceInfo();
+    info[0] = char(bootCode);
+    info[8] = char(hardwareVersion & 0xFF);
+    info[9] = char(hardwareVersion >> 8);
+    return info;
+}
+
+template <typename T> T *control(const char *name)
+{
+    return gainTableDialog->findChild<T *>(name);
+}
+
+void click(const char *button)
+{
+    control<QPushButton>(button)->click();
+}
+
+// Waits for the link's read at start, then shows the table and waits for its own read.
+void showRead()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
+    QVERIFY(gainTableDialog);
+    if (!productInfoWindow)
+        productInfoWindow = new subw_productInfo;
+    gainTableDialog->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!gainTableDialog->readRunning(), READ_TIMEOUT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(gainTableDialog->boardTable()->rowCount(), 5, READ_TIMEOUT_MS);
+}
+
+void waitIdle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!gainTableDialog->writePending() && !gainTableDialog->readRunning(),
+                             READ_TIMEOUT_MS);
+}
+
+QString cell(int row, int column)
+{
+    const QTableWidgetItem *item = gainTableDialog->recordTable()->item(row, column);
+    return item ? item->text() : QString();
+}
+
+quint32 flagsOf(const QByteArray &record)
+{
+    return qFromLittleEndian<quint32>(record.constData() + 51);
+}
+} // namespace
+
+class tst_subdialog_gaintable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showsTheRecordInForce_data()
+    {
+        QTest::addColumn<bool>("userRecord");
+        QTest::addColumn<int>("activeBase");
+        QTest::addColumn<int>("board1Gain1");
+        QTest::newRow("user record in force") << true << 3 << 4;
+        QTest::newRow("factory record only") << false << 0 << 3;
+    }
+    void showsTheRecordInForce()
+    {
+        QFETCH(bool, userRecord);
+        QFETCH(int, activeBase);
+        QFETCH(int, board1Gain1);
+        FrameLinkFixture f;
+        if (!userRecord)
+            f.sim.setUserRecord(0, ABSENT);
+        f.start();
+        showRead();
+        QCOMPARE(gainTableDialog->activeBase, activeBase);
+        QTableWidget *rows = gainTableDialog->boardTable();
+        const QStringList labels = {"1 [YAxis:1]", "2 [YAxis:2]", "3 [XAxis:1]", "4 [XAxis:2]",
+                                    "5 [XAxis:3]"};
+        for (int row = 0; row < labels.size(); ++row)
+            QCOMPARE(rows->item(row, 0)->text(), labels.at(row));
+        QCOMPARE(gainTableDialog->gain1Boxes[0]->value(), board1Gain1);
+        QCOMPARE(gainTableDialog->gain1Boxes[1]->value(), 3);
+        QCOMPARE(gainTableDialog->gain2Boxes[1]->value(), 1);
+        // Transmit-power hardware: the hidden third value is the power, at most 7.
+        QCOMPARE(gainTableDialog->powerBoxes[1]->value(), 5);
+        QCOMPARE(gainTableDialog->powerBoxes[1]->maximum(), 7);
+        // Only the record in force is editable.
+        const int inForce = activeBase + 1;
+        const int other = activeBase == 0 ? 4 : 1;
+        QVERIFY(gainTableDialog->recordTable()->item(0, inForce)->flags() & Qt::ItemIsEditable);
+        QCOMPARE(gainTableDialog->recordTable()->item(0, other)->flags(), Qt::NoItemFlags);
+        // The frame's records have the automatic gain on.
+        QVERIFY(control<QCheckBox>("checkBox_gainAutoCur")->isChecked());
+        QVERIFY(f.notices.isEmpty());
+    }
+
+    void showsPlaceholdersWithoutFrame()
+    {
+        FrameLinkFixture f(0);
+        f.start();
+        gainTableDialog = new subDialog_gainTable;
+        gainTableDialog->show();
+        QCOMPARE(f.notices, QStringList{QStringLiteral("设备未连接") + BLANKS});
+        QTableWidget *rows = gainTableDialog->boardTable();
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->item(0, 0)->text(), QStringLiteral("1 [YAix:1]"));
+        QCOMPARE(rows->item(1, 0)->text(), QStringLiteral("2 [XAix:1]"));
+    }
+
+    void cellsAreClamped_data()
+    {
+        QTest::addColumn<quint16>("hardware");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("gain 2 above 3") << quint16(540) << 2 << "9"
+                                        << "3";
+        QTest::newRow("gain 1 below 0") << quint16(540) << 1 << "-1"
+                                        << "0";
+        QTest::newRow("user gain 1 above 7") << quint16(540) << 4 << "12"
+                                             << "7";
+        QTest::newRow("power above 7") << quint16(540) << 3 << "300"
+                                       << "7";
+        QTest::newRow("sample point above 255") << quint16(505) << 3 << "300"
+                                                << "255";
+        QTest::newRow("sample point in range") << quint16(505) << 6 << "200"
+                                               << "200";
+        QTest::newRow("not a number stays") << quint16(540) << 1 << "abc"
+                                            << "abc";
+    }
+    void cellsAreClamped()
+    {
+        QFETCH(quint16, hardware);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        FrameLinkFixture f;
+        f.sim.setDeviceInfo(0, deviceInfoWith(30, hardware));
+        f.start();
+        QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
+        QVERIFY(gainTableDialog);
+        gainTableDialog->recordTable()->item(0, column)->setText(text);
+        QCOMPARE(cell(0, column), shown);
+    }
+
+    void downloadReachesTheFlash_data()
+    {
+        QTest::addColumn<bool>("factoryRecord");
+        QTest::addColumn<bool>("userRecord");
+        QTest::addColumn<int>("blockType");
+        QTest::addColumn<bool>("toUserAddress");
+        QTest::addColumn<quint16>("hardware");
+        QTest::newRow("user record") << true << true << 6 << true << quint16(540);
+        QTest::newRow("factory record only: first user record")
+            << true << false << 6 << true << quint16(540);
+        QTest::newRow("no record: factory block") << false << false << 5 << false << quint16(540);
+        QTest::newRow("sample-point hardware") << true << true << 6 << true << quint16(505);
+    }
+    void downloadReachesTheFlash()
+    {
+        QFETCH(bool, factoryRecord);
+        QFETCH(bool, userRecord);
+        QFETCH(int, blockType);
+        QFETCH(bool, toUserAddress);
+        QFETCH(quint16, hardware);
+        FrameLinkFixture f;
+        f.sim.setDeviceInfo(0, deviceInfoWith(30, hardware));
+        if (!factoryRecord)
+            f.sim.setFactoryRecord(0, ABSENT);
+        if (!userRecord)
+            f.sim.setUserRecord(0, ABSENT);
+        f.start();
+        showRead();
+        const int rebootsBefore = f.sim.rebootCount(0);
+        gainTableDialog->gain1Boxes[1]->setValue(6);
+        gainTableDialog->gain2Boxes[4]->setValue(2);
+        gainTableDialog->powerBoxes[0]->setValue(200); // a power box stops at 7
+        click("pushButton_download");
+        QCOMPARE(f.confirmations, QStringList{QStringLiteral("下载参数，请确认？")});
+        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        const SimulatedBlock block = f.sim.blocks(0).front();
+        QVERIFY2(block.committed, qPrintable(block.reason));
+        QCOMPARE(int(block.type), blockType);
+        QCOMPARE(block.address, toUserAddress ? f.sim.userAddress(0) : f.sim.factoryAddress(0));
+        QCOMPARE(block.image.size(), 2048);
+        QCOMPARE(qFromLittleEndian<quint32>(block.image.constData() + 2044),
+                 SimulatedFrames::blockCrc(block.image));
+        QCOMPARE(quint8(block.image[6]) & 0x0F, 6);  // gain 1 of board 2
+        QCOMPARE(quint8(block.image[24]) & 0x0F, 2); // gain 2 of board 5
+        QCOMPARE(quint8(block.image[5]) & 0x0F, userRecord      ? 4
+                                                : factoryRecord ? 3
+                                                                : 0); // board 1 as read
+        QTRY_COMPARE_WITH_TIMEOUT(f.sim.rebootCount(0), rebootsBefore + 2, READ_TIMEOUT_MS);
+        QCOMPARE(block.image.left(1), QByteArray(1, factoryRecord ? char(0x01) : char(0xFF)));
+        // Board 1's third value: a whole-byte sample point, or a power nibble beside board 16's.
+        QCOMPARE(int(quint8(block.image[35])), hardware == 505 ? 200 : 0x07);
+
+        // After the block has gone out the table reads the frame again.
+        waitIdle();
+        QVERIFY(f.notices.isEmpty());
+        if (factoryRecord) {
+            QCOMPARE(gainTableDialog->activeBase, 3);
+            QCOMPARE(gainTableDialog->gain1Boxes[1]->value(), 6);
+            QCOMPARE(gainTableDialog->gain2Boxes[4]->value(), 2);
+        }
+    }
+
+    void restoreErasesTheUserRecord()
+    {
+        FrameLinkFixture f;
+        f.start();
+        showRead();
+        QCOMPARE(gainTableDialog->activeBase, 3);
+        click("pushButton_restore");
+        QCOMPARE(f.confirmations,
+                 QStringList{QStringLiteral("用户参数将被删除，且不可恢复，确定吗？")});
+        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        const SimulatedBlock block = f.sim.blocks(0).front();
+        QVERIFY2(block.committed, qPrintable(block.reason));
+        QCOMPARE(int(block.type), 6);
+        QCOMPARE(block.address, f.sim.userAddress(0));
+        QCOMPARE(block.image, QByteArray(2048, char(0xFF)));
+        waitIdle();
+        // The factory record is in force again.
+        QCOMPARE(gainTableDialog->activeBase, 0);
+        QVERIFY(control<QCheckBox>("checkBox_uartOn")->isEnabled());
+        QCOMPARE(gainTableDialog->gain1Boxes[0]->value(), 3);
+    }
+
+    void protocolWithoutEntryIsKept()
+    {
+        FrameLinkFixture f;
+        QByteArray user = SimulatedFrames::defaultFactoryRecord();
+        qToLittleEndian<quint32>((1u << 7) | (14u << 10) | (1u << 30),
+                                 reinterpret_cast<uchar *>(user.data()) + 51);
+        f.sim.setUserRecord(0, user);
+        f.start();
+        showRead();
+        click("pushButton_download");
+        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        QVERIFY(f.sim.blocks(0).front().committed);
+        const quint32 flags = flagsOf(f.sim.userRecord(0));
+        QVERIFY(flags & (1u << 7));
+        QCOMPARE(int((flags >> 10) & 0xF), 14);
+    }
+
+    void refusedWrites_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("blocks");
+        QTest::newRow("no user block in the flash map")
+            << "address" << QStringLiteral("参数块地址无效，不能下载！") + BLANKS << 0;
+        QTest::newRow("read under way")
+            << "reading" << QStringLiteral("设备参数未读取完成，请稍后再试！") + BLANKS << 0;
+        QTest::newRow("write pending")
+            << "pending" << QStringLiteral("参数正在下载，请稍后再试！") + BLANKS << 1;
+        QTest::newRow("answered no") << "no" << QString() << 0;
+    }
+    void refusedWrites()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, notice);
+        QFETCH(int, blocks);
+        FrameLinkFixture f;
+        if (situation == "address")
+            f.sim.setDeviceInfo(0, deviceInfoWith(12, 540)); // a boot code without user block
+        f.start();
+        showRead();
+        const QString before = cell(0, 4);
+        if (situation == "reading")
+            click("pushButton_read");
+        if (situation == "pending")
+            click("pushButton_download");
+        if (situation == "no")
+            f.confirmAnswer = false;
+        click("pushButton_download");
+        QCOMPARE(f.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+        waitIdle();
+        QCOMPARE(int(f.sim.blocks(0).size()), blocks);
+        if (blocks == 0) {
+            // A refused write changes nothing: the cells and the frame's switches stay.
+            QCOMPARE(cell(0, 4), before);
+            QVERIFY(control<QCheckBox>("pushButton_gainAuto")->isChecked());
+            QVERIFY(control<QCheckBox>("checkBox_userGainAuto")->isChecked());
+        }
+    }
+
+    void restoreRefusedWithoutUserBlock()
+    {
+        FrameLinkFixture f;
+        f.sim.setDeviceInfo(0, deviceInfoWith(12, 540));
+        f.start();
+        showRead();
+        const QByteArray user(reinterpret_cast<const char *>(HIDSendThread->userParam.data()), 107);
+        click("pushButton_restore");
+        QCOMPARE(f.notices, QStringList{QStringLiteral("参数块地址无效，不能下载！") + BLANKS});
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(HIDSendThread->userParam.data()), 107),
+                 user);
+        QVERIFY(f.sim.blocks(0).empty());
+    }
+
+    void abandonedBlockIsNotReportedDone()
+    {
+        FrameLinkFixture f;
+        f.start();
+        showRead();
+        const QByteArray user = f.sim.userRecord(0);
+        f.sim.failNextWrites(0, 1);
+        click("pushButton_download");
+        QTRY_COMPARE_WITH_TIMEOUT(f.notices, QStringList{QStringLiteral("参数下载失败！") + BLANKS},
+                                  READ_TIMEOUT_MS);
+        waitIdle();
+        for (const SimulatedBlock &block : f.sim.blocks(0))
+            QVERIFY(!block.committed);
+        QCOMPARE(f.sim.userRecord(0), user);
+    }
+};
+
+QTEST_MAIN(tst_subdialog_gaintable)
+#include "tst_subdialog_gaintable.moc"

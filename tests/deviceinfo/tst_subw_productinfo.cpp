@@ -1,0 +1,330 @@
+// The product information window over the real link and simulated frames: what the frame sent
+// shows in the fields, devices can be picked, the serial report and the restart reach the frame.
+#include "framelinkfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+const QString BLANKS = QStringLiteral("       ");
+
+QString field(const char *name)
+{
+    return productInfoWindow->findChild<QLineEdit *>(name)->text();
+}
+
+template <typename T> T *control(const char *name)
+{
+    return productInfoWindow->findChild<T *>(name);
+}
+
+QByteArray deviceInfoWith(quint16 hardwareVersion, quint8 runFlags)
+{
+    QByteArray info = SimulatedFrames::standardDeviceInfo();
+    info[8] = char(hardwareVersion & 0xFF);
+    info[9] = char(hardwareVersion >> 8);
+    info[14] = char(runFlags);
+    return info;
+}
+
+// Shows the window once the link has read the frame and waits for the fields to fill.
+void showFilled()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
+    if (!productInfoWindow)
+        productInfoWindow = new subw_productInfo;
+    productInfoWindow->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!productInfoWindow->statusPollRunning() &&
+                                 !field("lineEdit_productSerial").isEmpty() &&
+                                 field("lineEdit_productSerial") != QLatin1String("N/A"),
+                             READ_TIMEOUT_MS);
+}
+
+const QStringList TEN_FIELDS = {"lineEdit_xPcbs",        "lineEdit_xPcbLeds",
+                                "lineEdit_yPcbs",        "lineEdit_yPcbLeds",
+                                "lineEdit_productSize",  "lineEdit_customType",
+                                "lineEdit_hardwareInfo", "lineEdit_softwareInfo",
+                                "lineEdit_shipDateTime", "lineEdit_productSerial"};
+} // namespace
+
+class tst_subw_productinfo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showsWhatTheFrameSent_data()
+    {
+        QTest::addColumn<QByteArray>("deviceInfo");
+        QTest::addColumn<QString>("hardware");
+        QTest::addColumn<QString>("software");
+        QTest::newRow("transmit-power hardware, running")
+            << deviceInfoWith(540, 0x01) << "v5.40 [正常]"
+            << "v3.0 - 1.23.4 [正常]";
+        QTest::newRow("sample-point hardware, error 1")
+            << deviceInfoWith(505, 0x05) << "v5.5 [正常]"
+            << "v3.0 - 1.23.4 [错误 1]";
+    }
+    void showsWhatTheFrameSent()
+    {
+        QFETCH(QByteArray, deviceInfo);
+        QFETCH(QString, hardware);
+        QFETCH(QString, software);
+        FrameLinkFixture f;
+        f.sim.setDeviceInfo(0, deviceInfo);
+        f.sim.setShip(0, "SN-4711", "TF-55-R20");
+        f.start();
+        showFilled();
+        QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("SN-4711"));
+        QCOMPARE(field("lineEdit_customType"), QStringLiteral("TF-55-R20"));
+        QCOMPARE(field("lineEdit_hardwareInfo"), hardware);
+        QCOMPARE(field("lineEdit_softwareInfo"), software);
+        QCOMPARE(field("lineEdit_shipDateTime"), QStringLiteral("2023-11-14 22:13:20"));
+        QCOMPARE(field("lineEdit_xPcbs"), QStringLiteral("3"));
+        QCOMPARE(field("lineEdit_yPcbs"), QStringLiteral("2"));
+        QCOMPARE(field("lineEdit_xPcbLeds"), QStringLiteral("[120]: 40,40,40,"));
+        QCOMPARE(field("lineEdit_yPcbLeds"), QStringLiteral("[72]: 36,36,"));
+        QCOMPARE(productInfoWindow->boardsA.size(), 5);
+        QCOMPARE(productInfoWindow->boardsA.at(3).axis, BOARD_AXIS_Y);
+        QCOMPARE(productInfoWindow->boardsA.at(3).firstLed, quint16(0));
+        QVERIFY(!productInfoWindow->statusPollRunning());
+    }
+
+    void showsNotAvailableWithoutFrame()
+    {
+        FrameLinkFixture f(0);
+        f.start();
+        productInfoWindow = new subw_productInfo;
+        productInfoWindow->show();
+        for (const QString &name : TEN_FIELDS)
+            QCOMPARE(field(name.toLatin1().constData()), QStringLiteral("N/A"));
+        QCOMPARE(control<QComboBox>("cmbx_devices")->count(), 0);
+        QVERIFY(!productInfoWindow->statusPollRunning());
+    }
+
+    void incompleteTextsAreAskedForAgain()
+    {
+        FrameLinkFixture f;
+        f.sim.setShip(0, QByteArray(), "TF-55-R20");
+        f.start();
+        QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
+        productInfoWindow = new subw_productInfo;
+        productInfoWindow->show();
+        QTRY_VERIFY_WITH_TIMEOUT(productInfoWindow->refreshRetryPending(), READ_TIMEOUT_MS);
+        QVERIFY(!productInfoWindow->statusPollRunning());
+        QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("N/A"));
+        QCOMPARE(field("lineEdit_customType"), QStringLiteral("N/A"));
+        // The retry reads the frame again, and fills the fields once the texts are there.
+        f.sim.setShip(0, "SN-LATE", "TF-55-R20");
+        QTRY_COMPARE_WITH_TIMEOUT(field("lineEdit_productSerial"), QStringLiteral("SN-LATE"),
+                                  READ_TIMEOUT_MS);
+    }
+
+    void secondFrameCanBePicked()
+    {
+        FrameLinkFixture f(2);
+        f.sim.setShip(1, "SN-SECOND", "TF-SECOND");
+        f.start();
+        showFilled();
+        auto *devices = control<QComboBox>("cmbx_devices");
+        QTRY_COMPARE_WITH_TIMEOUT(devices->count(), 2, READ_TIMEOUT_MS);
+        QCOMPARE(devices->itemText(0), QStringLiteral("sim:frame0"));
+        QCOMPARE(devices->itemText(1), QStringLiteral("sim:frame1"));
+        QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("SN20231114001"));
+
+        devices->setCurrentIndex(1);
+        QVERIFY(HIDSendThread->currentDevice);
+        QCOMPARE(HIDSendThread->currentDevice->path, QByteArray("sim:frame1"));
+        QTRY_COMPARE_WITH_TIMEOUT(field("lineEdit_productSerial"), QStringLiteral("SN-SECOND"),
+                                  READ_TIMEOUT_MS);
+        QCOMPARE(field("lineEdit_customType"), QStringLiteral("TF-SECOND"));
+        QVERIFY(f.notices.isEmpty());
+    }
+
+    void frameThatWillNotOpenIsRefused()
+    {
+        FrameLinkFixture f(2);
+        f.start();
+        showFilled();
+        auto *devices = control<QComboBox>("cmbx_devices");
+        QTRY_COMPARE_WITH_TIMEOUT(devices->count(), 2, READ_TIMEOUT_MS);
+        f.sim.unplug(1);
+        devices->setCurrentIndex(1);
+        QCOMPARE(f.notices, QStringList{QStringLiteral("设备无法打开！") + BLANKS});
+        QCOMPARE(HIDSendThread->connected.load(), 0);
+        QVERIFY(!HIDSendThread->currentDevice);
+        // The next poll ticks clear the fields instead of showing the closed frame.
+        QTRY_COMPARE_WITH_TIMEOUT(field("lineEdit_productSerial"), QStringLiteral("N/A"),
+                                  READ_TIMEOUT_MS);
+    }
+
+    void rebootReachesTheFrame_data()
+    {
+        QTest::addColumn<quint8>("runFlags");
+        QTest::addColumn<int>("reboots");
+        QTest::newRow("running normally: twice") << quint8(0x01) << 2;
+        QTest::newRow("in error: once") << quint8(0x05) << 1;
+    }
+    void rebootReachesTheFrame()
+    {
+        QFETCH(quint8, runFlags);
+        QFETCH(int, reboots);
+        FrameLinkFixture f;
+        f.sim.setDeviceInfo(0, deviceInfoWith(540, runFlags));
+        f.start();
+        showFilled();
+        const int before = f.sim.rebootCount(0);
+        control<QPushButton>("pushButton_reboot")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.sim.rebootCount(0), before + reboots, READ_TIMEOUT_MS);
+        // Every queued command has gone out once the read that follows has finished.
+        QTRY_VERIFY_WITH_TIMEOUT(!productInfoWindow->statusPollRunning(), READ_TIMEOUT_MS);
+        QCOMPARE(f.sim.rebootCount(0), before + reboots);
+        QVERIFY(f.notices.isEmpty());
+    }
+
+    void actionsNeedAFrame_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("restart") << "pushButton_reboot";
+        QTest::newRow("download") << "pushButton_download";
+        QTest::newRow("restore") << "pushButton_restore";
+    }
+    void actionsNeedAFrame()
+    {
+        QFETCH(QString, button);
+        FrameLinkFixture f(0);
+        f.start();
+        productInfoWindow = new subw_productInfo;
+        productInfoWindow->show();
+        control<QPushButton>(button.toLatin1().constData())->click();
+        QCOMPARE(f.notices, QStringList{QStringLiteral("设备未连接") + BLANKS});
+        QVERIFY(f.confirmations.isEmpty());
+        QVERIFY(!gainTableDialog);
+    }
+
+    void serialReportReachesTheFrame()
+    {
+        FrameLinkFixture f;
+        f.start();
+        showFilled();
+        control<QCheckBox>("checkBox_uartOnCur")->setChecked(true);
+        control<QComboBox>("cmbx_uartReportCur")->setCurrentIndex(5);
+        control<QPushButton>("pushButton_download")->click();
+        QCOMPARE(f.confirmations.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.sim.blocks(0).empty(), READ_TIMEOUT_MS);
+        const SimulatedBlock block = f.sim.blocks(0).front();
+        QVERIFY2(block.committed, qPrintable(block.reason));
+        QCOMPARE(int(block.type), 6);
+        const QByteArray user = f.sim.userRecord(0);
+        const quint32 flags = qFromLittleEndian<quint32>(user.constData() + 51);
+        QVERIFY(flags & (1u << 7));
+        QCOMPARE(int((flags >> 10) & 0xF), 5);
+        // The frame is read again and its record sets the hidden pairs.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !gainTableDialog->writePending() && !gainTableDialog->readRunning(), READ_TIMEOUT_MS);
+        QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 5);
+        QVERIFY(control<QCheckBox>("checkBox_uartOnUser")->isChecked());
+    }
+
+    void restoreReachesTheFrame()
+    {
+        FrameLinkFixture f;
+        f.start();
+        showFilled();
+        control<QPushButton>("pushButton_restore")->click();
+        QCOMPARE(f.confirmations,
+                 QStringList{QStringLiteral("用户参数将被删除，且不可恢复，确定吗？")});
+        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        const SimulatedBlock block = f.sim.blocks(0).front();
+        QVERIFY2(block.committed, qPrintable(block.reason));
+        QCOMPARE(block.address, f.sim.userAddress(0));
+        QCOMPARE(block.image, QByteArray(2048, char(0xFF)));
+        QCOMPARE(f.sim.userRecord(0), QByteArray(107, char(0xFF)));
+        QVERIFY(f.notices.isEmpty());
+    }
+
+    void protocolSurvivesAShow()
+    {
+        FrameLinkFixture f;
+        QByteArray user = SimulatedFrames::defaultFactoryRecord();
+        qToLittleEndian<quint32>((1u << 7) | (9u << 10),
+                                 reinterpret_cast<uchar *>(user.data()) + 51);
+        f.sim.setUserRecord(0, user);
+        f.start();
+        showFilled();
+        QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 9);
+        QCOMPARE(control<QComboBox>("cmbx_uartReport")->currentIndex(), 0);
+        productInfoWindow->hide();
+        productInfoWindow->show();
+        // Before the re-read has finished, the hidden pairs still hold the frame's records and
+        // the current combo names the protocol of the record in force.
+        QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 9);
+        QCOMPARE(control<QComboBox>("cmbx_uartReport")->currentIndex(), 0);
+        QCOMPARE(control<QComboBox>("cmbx_uartReportCur")->currentIndex(), 9);
+    }
+
+    void currentPairStandsForTheRecordInForce_data()
+    {
+        QTest::addColumn<bool>("userRecord");
+        QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("user record") << true << "checkBox_uartOnUser"
+                                     << "checkBox_uartOn";
+        QTest::newRow("factory record only") << false << "checkBox_uartOn"
+                                             << "checkBox_uartOnUser";
+    }
+    void currentPairStandsForTheRecordInForce()
+    {
+        QFETCH(bool, userRecord);
+        QFETCH(QString, ticked);
+        QFETCH(QString, other);
+        FrameLinkFixture f;
+        if (!userRecord)
+            f.sim.setUserRecord(0, QByteArray(107, char(0xFF)));
+        f.start();
+        showFilled();
+        QVERIFY(!control<QCheckBox>(ticked.toLatin1().constData())->isChecked());
+        auto *otherCheck = control<QCheckBox>(other.toLatin1().constData());
+        const bool otherBefore = otherCheck->isChecked();
+        control<QCheckBox>("checkBox_uartOnCur")->setChecked(true);
+        QVERIFY(control<QCheckBox>(ticked.toLatin1().constData())->isChecked());
+        QCOMPARE(otherCheck->isChecked(), otherBefore);
+        QVERIFY(control<QComboBox>("cmbx_uartReportCur")->isEnabled());
+        control<QComboBox>("cmbx_uartReportCur")->setCurrentIndex(12);
+        QCOMPARE(control<QComboBox>("cmbx_uartReport")->currentIndex(), 12);
+        QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 12);
+    }
+
+    void lampListWidensFromItsDesignedWidth()
+    {
+        productInfoWindow = new subw_productInfo;
+        auto *lamps = control<QLineEdit>("lineEdit_xPcbLeds");
+        auto *group = control<QGroupBox>("groupBox");
+        const int designedField = lamps->width();
+        const int designedGroup = group->width();
+        const QSize minimum = productInfoWindow->minimumSize();
+        const QFontMetrics metrics(lamps->font());
+
+        QStringList longTexts = {QStringLiteral("[1200]: ") + QStringLiteral("40,").repeated(30),
+                                 QStringLiteral("[900]: ") + QStringLiteral("30,").repeated(30)};
+        for (const QString &text : longTexts) {
+            lamps->setText(text);
+            const int width = metrics.boundingRect(text).width();
+            QVERIFY(width + 20 > designedField);
+            QCOMPARE(lamps->width(), width + 20);
+            // From the designed widths every time, so two long texts do not add up.
+            QCOMPARE(group->width(), designedGroup + width - designedField);
+            QCOMPARE(productInfoWindow->width(), minimum.width() + width - designedField);
+        }
+        lamps->setText(QStringLiteral("N/A"));
+        QCOMPARE(lamps->width(), designedField);
+        QCOMPARE(group->width(), designedGroup);
+        QCOMPARE(productInfoWindow->size(), minimum);
+        delete productInfoWindow;
+    }
+};
+
+QTEST_MAIN(tst_subw_productinfo)
+#include "tst_subw_productinfo.moc"
