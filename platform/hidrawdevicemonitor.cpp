@@ -9,8 +9,9 @@
 
 #include <cstring>
 
-HidrawDeviceMonitor::HidrawDeviceMonitor(QObject *parent, const QString &devDirectory)
-    : DeviceMonitor(parent), m_devDirectory(devDirectory)
+HidrawDeviceMonitor::HidrawDeviceMonitor(QObject *parent, const QString &devDirectory,
+                                         Source source)
+    : DeviceMonitor(parent), m_devDirectory(devDirectory), m_source(source)
 {
 }
 
@@ -32,7 +33,7 @@ bool HidrawDeviceMonitor::start()
 {
     if (m_monitor || m_watcher)
         return true;
-    return startUdev() || startWatcher();
+    return (m_source == Source::UdevOrDirectory && startUdev()) || startWatcher();
 }
 
 void HidrawDeviceMonitor::stop()

@@ -17,9 +17,12 @@ class HidrawDeviceMonitor : public DeviceMonitor
 {
     Q_OBJECT
 public:
+    enum class Source { UdevOrDirectory, DirectoryOnly };
+
     // devDirectory is watched by the fallback; tests point it at a folder of their own.
     explicit HidrawDeviceMonitor(QObject *parent = nullptr,
-                                 const QString &devDirectory = QStringLiteral("/dev"));
+                                 const QString &devDirectory = QStringLiteral("/dev"),
+                                 Source source = Source::UdevOrDirectory);
     ~HidrawDeviceMonitor() override;
 
     bool start() override;         // GUI thread
@@ -38,6 +41,7 @@ private:
     QSet<QString> hidrawNodes() const;
 
     QString m_devDirectory;
+    Source m_source;
     udev *m_udev = nullptr;
     udev_monitor *m_monitor = nullptr;
     QSocketNotifier *m_notifier = nullptr;
