@@ -1,0 +1,3 @@
+#include "link/linkglobals.h"
+
+int oldAdMode = 0;

@@ -1,0 +1,206 @@
+#pragma once
+// The device link: the one object that owns the open HID device, its I/O thread, the send ring
+// and block writes. Windows reach it through HIDSendThread; it reaches windows only through
+// LinkHooks.
+//
+// Threads: run()/runPass() run on the link's own thread (the I/O thread). Every other member
+// function runs on the GUI thread, which owns the object. Members marked "shared" are read by one
+// thread while the other writes them.
+
+#include "link/protocol.h"
+#include "platform/hidbackend.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QThread>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+class DisplayInfo;
+class LinkHooks;
+
+constexpr int receiveRingSlots = 256;
+constexpr int sendRingSlots = 256;
+constexpr int maxScannedInterfaces = 128;
+
+// One accepted HID interface. Copied by value: openDevice is a copy of its Devices entry.
+struct HidDevice
+{
+    QByteArray path; // byte-exact identity across scans
+    quint16 productId = 0;
+    quint16 vendorId = 0;
+    quint8 inputReportId = 0;      // input reports whose byte 0 differs are not kept
+    quint8 outputReportId = 0;     // byte 0 of every output report
+    quint8 outputReportLength = 0; // 63 for every accepted device
+    HidHandle handle = invalidHidHandle;
+    HidInterfaceInfo caps; // the shape the scan saw; input report length comes from here
+
+    // Received input reports. The I/O thread fills rxRing[rxWrite] and then advances rxWrite
+    // under rxMutex; the GUI thread reads slots from rxRead up to rxWrite and advances rxRead
+    // under rxMutex. One slot stays free, so a full ring is rxWrite + 1 == rxRead.
+    std::array<ReportBytes, receiveRingSlots> rxRing{};
+    int rxWrite = 0;
+    int rxRead = 0;
+
+    bool present = false; // the last scan saw this interface
+    bool isNew = false;   // not yet tried by the probe
+};
+
+// One queued output report.
+struct SendSlot
+{
+    ReportBytes report{};
+    quint8 length = 0;   // the device's output report length
+    quint8 failures = 0; // failed write attempts
+};
+
+class usbcommuncation : public QThread
+{
+    Q_DECLARE_TR_FUNCTIONS(QThread)
+public:
+    // GUI thread. The backend and hooks outlive the link; display may be null (orientation 0).
+    usbcommuncation(HidBackend *backend, LinkHooks *hooks, const DisplayInfo *display = nullptr);
+    ~usbcommuncation() override;
+
+    // ---- I/O thread -------------------------------------------------------------------------
+    struct PassResult
+    {
+        bool received = false;    // a read returned a report, whatever its first byte
+        bool wroteChunks = false; // the block phase wrote at least one chunk
+    };
+    // One pass of the I/O loop; run() repeats it while quitRequested is clear, sleeping 1 ms
+    // after a pass that did nothing. Tests call it directly, one pass at a time.
+    PassResult runPass();
+    // After the loop: close the device, log "\nQuit!\n" and ask the application to quit with
+    // exit code 0. The close and the quit request are carried out on the GUI thread.
+    void finishRun();
+
+    // ---- Commands (GUI thread) --------------------------------------------------------------
+    // Queues one output report; does nothing unless connected with a current device. A null
+    // payload sends none; a payload over 61 bytes is cut.
+    void sendCommand(quint8 command, const quint8 *payload, quint8 payloadLength);
+    void startAdStream();
+    void stopReport();
+    void setCalibrationReport();
+    void setDrawReport();
+
+    // ---- Block write (GUI thread) -----------------------------------------------------------
+    enum class BulkState { None, Running, Finished, Abandoned };
+    // Starts writing `total` bytes of `data` (a buffer of `dataSize` bytes) in chunks from the
+    // header's flash address. Returns false, changing nothing, while a job is running or when
+    // the length or address is not a multiple of 4, the length is 0 or longer than the buffer.
+    // The caller keeps data and header alive and untouched until bulkIdle is 1 again.
+    bool startBulkWrite(quint8 kind, int total, const quint8 *data, int dataSize,
+                        BlockWriteHeader *header);
+    // Ends the chunk loop at its next chunk; the job is then abandoned.
+    void abortBulkWrite() { bulkAbort = true; }
+
+    // ---- Devices (GUI thread; changes of the current device under txMutex) -------------------
+    void EnumerateHidDevice();
+    bool Open_Device(HidDevice *device);
+    void Close_Current_Hid();
+    // Scan and decide, probe step, connect and disconnect steps, status query and the drain of
+    // the receive ring come with the connection wiring; declared here for the callers.
+    bool refreshDevices();
+    void probeStep();
+    void panelConnect();
+    void panelUnconnect();
+    void getDevStaOnTimer();
+    void rebootAfterDownload();
+    void dataLink();
+
+    // The receive write index of the current device, read under rxMutex (GUI reader).
+    int receivedWriteIndex();
+    // Marks every slot up to `index` as read (GUI reader).
+    void releaseReceived(int index);
+
+    // ---- Shared state -----------------------------------------------------------------------
+    std::atomic<bool> quitRequested{false}; // set by the main window's close handler
+    std::atomic<int> connected{0};          // a device is open and commands may be queued
+    std::atomic<int> deviceReady{0};        // the status query has finished
+    std::atomic<int> usbRev{0};             // input reports kept by the I/O thread
+    int usbPrc = 0;                         // reports handed to the dispatcher (GUI)
+    std::atomic<int> rxDropped{0};          // reports dropped because the receive ring was full
+    std::atomic<int> sendRefused{0};        // commands refused because the send ring was full
+
+    // Block-write job. bulkIdle is 0 from acceptance until the job has ended and its reboot
+    // commands are queued; bulkState tells a finished job from an abandoned one.
+    std::atomic<int> bulkTotal{0};
+    std::atomic<int> bulkSent{0};
+    std::atomic<int> bulkIdle{1};
+    std::atomic<BulkState> bulkState{BulkState::None};
+    std::atomic<bool> bulkAbort{false};
+    quint8 bulkKind = 0;
+    // After this many time-outs in a row a chunk loop gives up, so a stalled device cannot
+    // hold txMutex (and with it the GUI thread's next open or close) for ever.
+    static constexpr int maxChunkTimeouts = 50;
+
+    // ---- Devices (GUI thread) ---------------------------------------------------------------
+    std::vector<HidDevice> Devices;
+    HidDevice openDevice;
+    // Points at openDevice or is null. Changed on the GUI thread under txMutex; read by the I/O
+    // thread under txMutex.
+    HidDevice *currentDevice = nullptr;
+
+    // ---- Device records (GUI thread; filled by the reply intake) ------------------------------
+    int infoReceived = 0;
+    std::array<quint8, 16> deviceInfo{};
+    quint8 xBoardCount = 0;
+    quint8 yBoardCount = 0;
+    std::array<quint8, 30> xBoardLeds{};
+    std::array<quint8, 30> yBoardLeds{};
+    std::array<quint8, 12> cpuId{};
+    quint32 shipTime = 0;
+    std::array<quint8, 107> factoryParam{};
+    std::array<quint8, 107> userParam{};
+    std::array<quint8, 2048> downloadImage{}; // the gain table's block-write buffer
+    QString linkStatusText;
+
+    // The primary display's orientation at construction, 0..3; the draw test rotates by it.
+    int displayOrientation = 0;
+
+    // Serialises the I/O loop's use of the current device and the block-write job against the
+    // GUI thread's open, close and switch of the device.
+    QMutex txMutex;
+    // Guards the receive ring indices of the current device.
+    QMutex rxMutex;
+
+protected:
+    void run() override;
+
+private:
+    bool queueSlot(const ReportBytes &report, quint8 length); // either thread
+    void sendMode(ReportMode mode);
+    void sendPhase(HidDevice &device);
+    bool blockPhase();                  // true when chunks were written
+    void endBulkJob(BulkState state);
+    void afterBlock();
+    void queueReboots(); // reboot twice while connected, then drop deviceReady for the gain table
+    bool readPhase(HidDevice &device);  // true when a report arrived
+    void storeReport(HidDevice &device, const quint8 *bytes, int length);
+
+    HidBackend *backend;
+    LinkHooks *hooks;
+
+    // Send ring: two producers (GUI commands, the I/O thread's reboots), one consumer.
+    QMutex sendMutex;
+    std::array<SendSlot, sendRingSlots> sendRing{};
+    int sendWrite = 0;
+    int sendRead = 0;
+
+    const quint8 *bulkData = nullptr;
+    BlockWriteHeader *bulkHeader = nullptr;
+    int bulkTimeouts = 0;        // I/O thread
+    bool rebootAfterBulk = false; // I/O thread: a job ended, its reboots are still to queue
+    // Whether the gain table existed when the job started: the I/O thread reads this instead of
+    // asking a window.
+    std::atomic<bool> gainTableExists{false};
+
+    std::vector<quint8> readBuffer; // I/O thread
+    QSet<QByteArray> unopenableLogged; // nodes whose failed open was logged once
+};
