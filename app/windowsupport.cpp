@@ -3,6 +3,7 @@
 #include "app/globals.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -177,4 +178,17 @@ void centreOnMainScreen(QWidget *window)
 bool dragAllowed()
 {
     return screenRect(mainScreenNumber).height() < 900;
+}
+
+void setCloseButtonOnly(QWidget *window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+bool closeOnEscapeOrQ(QWidget *window, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Q)
+        return false;
+    window->close();
+    return true;
 }

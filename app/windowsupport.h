@@ -66,3 +66,9 @@ void setScreenRectForTests(std::function<QRect(int)> override);
 void centreOnMainScreen(QWidget *window);
 // Background drags move a window only while its screen is less than 900 pixels high.
 bool dragAllowed();
+
+class QKeyEvent;
+// Window flags of a dialog whose frame has a title and a close button only.
+void setCloseButtonOnly(QWidget *window);
+// The key handler several windows share: Esc or Q closes the window. True when it closed.
+bool closeOnEscapeOrQ(QWidget *window, QKeyEvent *event);
