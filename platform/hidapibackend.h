@@ -1,0 +1,48 @@
+#pragma once
+// HID access over hidapi's hidraw backend. hidapi lists each top-level collection of a node as
+// its own entry and cannot return the report descriptor, so the node is listed once and its
+// shape comes from the descriptor the kernel publishes in sysfs.
+//
+// Writes cannot be bounded here: hid_write blocks until the kernel's USB time-out (about 5 s),
+// which then reads as a time-out. Reads honour their time-out.
+
+#include "platform/hidbackend.h"
+#include "platform/reportdescriptor.h"
+
+#include <QMutex>
+
+#include <map>
+#include <optional>
+
+struct hid_device_;
+
+class HidapiBackend : public HidBackend
+{
+public:
+    HidapiBackend();
+    ~HidapiBackend() override;
+    HidapiBackend(const HidapiBackend &) = delete;
+    HidapiBackend &operator=(const HidapiBackend &) = delete;
+
+    std::vector<HidInterfaceInfo> enumerate() override;
+    HidHandle open(const QByteArray &path, QString *error) override;
+    void close(HidHandle handle) override;
+    HidIoResult write(HidHandle handle, const quint8 *data, int length, int timeoutMs) override;
+    HidIoResult read(HidHandle handle, quint8 *buffer, int capacity, int timeoutMs) override;
+
+    // The report descriptor of a hidraw node path ("/dev/hidrawN"), parsed; nothing when the
+    // path is not a hidraw node or the descriptor cannot be read or parsed.
+    static std::optional<ReportDescriptorInfo> describeNode(const QByteArray &path);
+
+private:
+    struct OpenDevice
+    {
+        hid_device_ *device = nullptr;
+        bool usesReportIds = false;
+    };
+    bool lookUp(HidHandle handle, OpenDevice *out);
+
+    QMutex mutex; // guards devices: open and close on the GUI thread, I/O on the link's thread
+    std::map<HidHandle, OpenDevice> devices;
+    HidHandle nextHandle = 1;
+};
