@@ -6,6 +6,7 @@
 #include "link/usbcomm.h"
 #include "platform/devicemonitor.h"
 #include "platform/logline.h"
+#include "widgets/subw_about.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,6 +122,13 @@ void MainWindow::on_cmBox_laguSelect_currentIndexChanged(int index)
     if (!storeLanguage(index))
         LOG_LINE(QStringLiteral("language not stored: ") + AppPaths::settingsFile());
     setTitle(linkConnected());
+}
+
+void MainWindow::on_puBn_about_clicked()
+{
+    if (!aboutWindow)
+        aboutWindow = new subw_about(this);
+    aboutWindow->show();
 }
 
 void MainWindow::scanDevices()

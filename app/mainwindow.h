@@ -41,6 +41,7 @@ protected:
 
 private slots:
     void on_cmBox_laguSelect_currentIndexChanged(int index);
+    void on_puBn_about_clicked();
 
 private:
     void scanDevices();
