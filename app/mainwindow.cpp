@@ -33,9 +33,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     mainWindow = this;
     HIDSendThread = nullptr;
 
-    for (QPushButton *button : {ui->puBn_diag, ui->puBn_calibration, ui->puBn_tuio,
-                                ui->puBn_productInfo, ui->puBn_showSgn, ui->puBn_drawPoint,
-                                ui->puBn_about})
+    for (QPushButton *button :
+         {ui->puBn_diag, ui->puBn_calibration, ui->puBn_tuio, ui->puBn_productInfo,
+          ui->puBn_showSgn, ui->puBn_drawPoint, ui->puBn_about})
         button->setStyleSheet(QString::fromLatin1(buttonStyle));
 
     LOG_LINE(QDir::currentPath());
@@ -109,8 +109,8 @@ bool MainWindow::linkConnected() const
 
 void MainWindow::setTitle(bool connected)
 {
-    setWindowTitle(tr("Diagnostic tool") + versionText
-                   + (connected ? tr("Connected!") : tr("Disconnected!")));
+    setWindowTitle(tr("Diagnostic tool") + versionText +
+                   (connected ? tr("Connected!") : tr("Disconnected!")));
 }
 
 void MainWindow::on_cmBox_laguSelect_currentIndexChanged(int index)

@@ -80,7 +80,8 @@ void QDebugStream::deliver()
         return;
     }
     if (!m_drainPosted.exchange(true))
-        QMetaObject::invokeMethod(&m_context, [this] { drain(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { drain(); }, Qt::QueuedConnection);
 }
 
 void QDebugStream::drain()

@@ -3,7 +3,7 @@
 
 struct StartOptions
 {
-    bool showTuio = false; // "-tuio": open the TUIO service manager at start
+    bool showTuio = false;  // "-tuio": open the TUIO service manager at start
     bool oldAdMode = false; // "-oldAD": older mode bytes of the frame's mode command
 };
 

@@ -11,8 +11,8 @@ class FakeDeviceMonitor : public DeviceMonitor
 public:
     using DeviceMonitor::DeviceMonitor;
 
-    bool start() override;  // GUI thread
-    void stop() override;   // any thread
+    bool start() override; // GUI thread
+    void stop() override;  // any thread
     bool running() const { return m_running; }
     int startCount() const { return m_startCount; }
 

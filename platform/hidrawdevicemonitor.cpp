@@ -41,7 +41,8 @@ void HidrawDeviceMonitor::stop()
     if (QThread::currentThread() == thread())
         stopHere();
     else
-        QMetaObject::invokeMethod(this, [this] { stopHere(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { stopHere(); }, Qt::QueuedConnection);
 }
 
 bool HidrawDeviceMonitor::startUdev()
@@ -50,8 +51,9 @@ bool HidrawDeviceMonitor::startUdev()
     if (!m_udev)
         return false;
     m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
-    if (!m_monitor || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0
-        || udev_monitor_enable_receiving(m_monitor) < 0 || udev_monitor_get_fd(m_monitor) < 0) {
+    if (!m_monitor ||
+        udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0 ||
+        udev_monitor_enable_receiving(m_monitor) < 0 || udev_monitor_get_fd(m_monitor) < 0) {
         stopHere();
         return false;
     }

@@ -25,8 +25,8 @@ public:
                                  Source source = Source::UdevOrDirectory);
     ~HidrawDeviceMonitor() override;
 
-    bool start() override;         // GUI thread
-    void stop() override;          // any thread
+    bool start() override; // GUI thread
+    void stop() override;  // any thread
     bool usesUdev() const { return m_monitor != nullptr; }
 
     // Maps a udev action to the notice code: "add" arrives, "remove" leaves, anything else 7.

@@ -29,8 +29,8 @@ enum EntryPoint { CharByChar, Blocks };
 class OpenStream : public QDebugStream
 {
 public:
-    using QDebugStream::QDebugStream;
     using QDebugStream::overflow;
+    using QDebugStream::QDebugStream;
 };
 } // namespace
 

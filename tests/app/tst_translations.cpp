@@ -54,8 +54,7 @@ private slots:
         QFETCH(QString, expected);
         QTranslator translator;
         QVERIFY2(translator.load(QStringLiteral(BUILT_LAN_DIR "/") + file), qPrintable(file));
-        QCOMPARE(translator.translate(context.constData(), source.toUtf8().constData()),
-                 expected);
+        QCOMPARE(translator.translate(context.constData(), source.toUtf8().constData()), expected);
     }
 
     // Runs lupdate over the sources into copies of the .ts files and lists every source text
@@ -70,7 +69,8 @@ private slots:
         const QStringList names{"cns.ts", "en.ts", "cnt.ts"};
         for (const QString &name : names) {
             QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "/lan/") + name, copies.filePath(name)));
-            QFile::setPermissions(copies.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile::setPermissions(copies.filePath(name),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             arguments << copies.filePath(name);
         }
         QProcess lupdate;
@@ -93,7 +93,8 @@ private slots:
                 } else if (xml.name() == QLatin1String("source")) {
                     source = xml.readElementText();
                 } else if (xml.name() == QLatin1String("translation")) {
-                    const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+                    const bool unfinished =
+                        xml.attributes().value("type") == QLatin1String("unfinished");
                     if (unfinished || xml.readElementText().isEmpty())
                         missing << QStringLiteral("%1: %2 \"%3\"").arg(name, context, source);
                 }

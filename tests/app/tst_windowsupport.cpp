@@ -51,18 +51,26 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QByteArray groups = "[0]\nLabel16=零号公司\n[1]\nLabel16=One Ltd\nLabel17=\n"
                                   "[2]\nLabel16=貳號公司\n";
-        QTest::newRow("group 1") << true << groups << 1 << "Label16" << "One Ltd";
-        QTest::newRow("group 0, UTF-8") << true << groups << 0 << "Label16" << "零号公司";
-        QTest::newRow("group 2, UTF-8") << true << groups << 2 << "Label16" << "貳號公司";
-        QTest::newRow("empty value") << true << groups << 1 << "Label17" << "default";
-        QTest::newRow("absent key") << true << groups << 2 << "Label17" << "default";
-        QTest::newRow("empty key") << true << groups << 1 << "" << "default";
-        QTest::newRow("no file") << false << QByteArray() << 1 << "Label16" << "default";
+        QTest::newRow("group 1") << true << groups << 1 << "Label16"
+                                 << "One Ltd";
+        QTest::newRow("group 0, UTF-8") << true << groups << 0 << "Label16"
+                                        << "零号公司";
+        QTest::newRow("group 2, UTF-8") << true << groups << 2 << "Label16"
+                                        << "貳號公司";
+        QTest::newRow("empty value") << true << groups << 1 << "Label17"
+                                     << "default";
+        QTest::newRow("absent key") << true << groups << 2 << "Label17"
+                                    << "default";
+        QTest::newRow("empty key") << true << groups << 1 << ""
+                                   << "default";
+        QTest::newRow("no file") << false << QByteArray() << 1 << "Label16"
+                                 << "default";
         QTest::newRow("value with a comma")
             << true << QByteArray("[1]\nLabel16=Foo Co., Ltd.\n") << 1 << "Label16"
             << "Foo Co., Ltd.";
         QTest::newRow("quoted value with a comma")
-            << true << QByteArray("[1]\nLabel16=\"Foo, Inc.\"\n") << 1 << "Label16" << "Foo, Inc.";
+            << true << QByteArray("[1]\nLabel16=\"Foo, Inc.\"\n") << 1 << "Label16"
+            << "Foo, Inc.";
     }
     void lanTextReadsGroupOfLanguage()
     {
@@ -103,7 +111,8 @@ private slots:
     void storingLanguageKeepsOtherTextsIntact()
     {
         const QString company = QStringLiteral("深圳市某某科技有限公司");
-        writeSettings("[1]\nLabel16=" + company.toUtf8() + "\n[2]\nLabel17=網址\n"
+        writeSettings("[1]\nLabel16=" + company.toUtf8() +
+                      "\n[2]\nLabel17=網址\n"
                       "[Default]\nLanguage=0\n");
         QVERIFY(storeLanguage(1));
         QCOMPARE(::storedLanguage(), 1);
@@ -121,13 +130,16 @@ private slots:
     {
         QTemporaryDir readOnly;
         QVERIFY(QDir(readOnly.path()).mkpath("lan"));
-        QFile::setPermissions(readOnly.filePath("lan"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(readOnly.filePath("lan"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (QFileInfo(readOnly.filePath("lan")).isWritable())
             QSKIP("running with rights that ignore folder permissions");
         AppPaths::setAppDirForTests(readOnly.path());
         const bool stored = storeLanguage(2);
         AppPaths::setAppDirForTests(folder->path());
-        QFile::setPermissions(readOnly.filePath("lan"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(readOnly.filePath("lan"), QFileDevice::ReadOwner |
+                                                            QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
         QVERIFY(!stored);
     }
 
