@@ -6,7 +6,6 @@
 #include "platform/logline.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cstring>
@@ -77,7 +76,7 @@ void usbcommuncation::finishRun()
 usbcommuncation::PassResult usbcommuncation::runPass()
 {
     PassResult result;
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     if (connected && currentDevice)
         sendPhase(*currentDevice);
     result.wroteChunks = blockPhase();
@@ -93,7 +92,7 @@ void usbcommuncation::sendPhase(HidDevice &device)
 {
     SendSlot slot;
     {
-        QMutexLocker ringLock(&sendMutex);
+        std::lock_guard<std::mutex> ringLock(sendMutex);
         if (sendWrite == sendRead)
             return;
         slot = sendRing[size_t(sendRead)];
@@ -101,7 +100,7 @@ void usbcommuncation::sendPhase(HidDevice &device)
     const int length = std::min<int>(slot.length, reportSlotSize);
     const HidIoResult written = backend->write(device.handle, slot.report.data(), length,
                                                writeTimeoutMs);
-    QMutexLocker ringLock(&sendMutex);
+    std::lock_guard<std::mutex> ringLock(sendMutex);
     SendSlot &queued = sendRing[size_t(sendRead)];
     const bool delivered = written.status == HidIoStatus::Ok && written.bytes == length;
     if (delivered || ++queued.failures > maxSlotFailures)
@@ -205,7 +204,7 @@ void usbcommuncation::storeReport(HidDevice &device, const quint8 *bytes, int le
         return;
     const int next = (device.rxWrite + 1) % receiveRingSlots;
     {
-        QMutexLocker lock(&rxMutex);
+        std::lock_guard<std::mutex> lock(rxMutex);
         if (next == device.rxRead) {
             ++rxDropped; // the reader is a whole ring behind: keep what it has not read
             return;
@@ -217,7 +216,7 @@ void usbcommuncation::storeReport(HidDevice &device, const quint8 *bytes, int le
     std::memcpy(slot.data(), bytes, size_t(kept));
     std::fill(slot.begin() + kept, slot.end(), quint8(0));
     {
-        QMutexLocker lock(&rxMutex);
+        std::lock_guard<std::mutex> lock(rxMutex);
         device.rxWrite = next;
     }
     ++usbRev;
@@ -227,7 +226,7 @@ void usbcommuncation::storeReport(HidDevice &device, const quint8 *bytes, int le
 
 bool usbcommuncation::queueSlot(const ReportBytes &report, quint8 length)
 {
-    QMutexLocker lock(&sendMutex);
+    std::lock_guard<std::mutex> lock(sendMutex);
     const int next = (sendWrite + 1) % sendRingSlots;
     if (next == sendRead) {
         ++sendRefused; // the ring is full; the queued reports stay
@@ -290,7 +289,7 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
     if (bulkIdle != 1 || !data || !header
         || !blockWriteAcceptable(total, header->flashAddress, dataSize))
         return false;
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     gainTableExists = hooks && hooks->gainTableExists();
     bulkTotal = total;
     bulkData = data;
@@ -308,7 +307,7 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
 
 void usbcommuncation::EnumerateHidDevice()
 {
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     const std::vector<HidInterfaceInfo> interfaces = backend->enumerate();
     QSet<QByteArray> seen;
     int index = 0;
@@ -364,7 +363,7 @@ bool usbcommuncation::Open_Device(HidDevice *device)
     if (!device)
         return false;
     QString error;
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     const HidHandle handle = backend->open(device->path, &error);
     if (handle == invalidHidHandle)
         return false;
@@ -377,7 +376,7 @@ bool usbcommuncation::Open_Device(HidDevice *device)
 
 void usbcommuncation::Close_Current_Hid()
 {
-    QMutexLocker lock(&txMutex);
+    std::lock_guard<std::mutex> lock(txMutex);
     if (!currentDevice)
         return;
     if (!currentDevice->path.isEmpty())
@@ -398,13 +397,13 @@ void usbcommuncation::panelUnconnect()
 
 int usbcommuncation::receivedWriteIndex()
 {
-    QMutexLocker lock(&rxMutex);
+    std::lock_guard<std::mutex> lock(rxMutex);
     return currentDevice ? currentDevice->rxWrite : 0;
 }
 
 void usbcommuncation::releaseReceived(int index)
 {
-    QMutexLocker lock(&rxMutex);
+    std::lock_guard<std::mutex> lock(rxMutex);
     if (currentDevice)
         currentDevice->rxRead = ((index % receiveRingSlots) + receiveRingSlots) % receiveRingSlots;
 }

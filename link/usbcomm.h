@@ -12,13 +12,13 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QThread>
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 class DisplayInfo;
@@ -76,9 +76,6 @@ public:
     // One pass of the I/O loop; run() repeats it while quitRequested is clear, sleeping 1 ms
     // after a pass that did nothing. Tests call it directly, one pass at a time.
     PassResult runPass();
-    // After the loop: close the device, log "\nQuit!\n" and ask the application to quit with
-    // exit code 0. The close and the quit request are carried out on the GUI thread.
-    void finishRun();
 
     // ---- Commands (GUI thread) --------------------------------------------------------------
     // Queues one output report; does nothing unless connected with a current device. A null
@@ -104,14 +101,16 @@ public:
     void EnumerateHidDevice();
     bool Open_Device(HidDevice *device);
     void Close_Current_Hid();
-    // Scan and decide, probe step, connect and disconnect steps, status query and the drain of
-    // the receive ring come with the connection wiring; declared here for the callers.
+    // Disconnect step and the reboots after a download that the link did not send itself.
+    void panelUnconnect();
+    void rebootAfterDownload();
+    // Not defined yet: the scan decisions, the probe, the connect step, the status query and
+    // the drain of the receive ring come with the connection wiring. Declared for the callers;
+    // a program that calls them does not link until then.
     bool refreshDevices();
     void probeStep();
     void panelConnect();
-    void panelUnconnect();
     void getDevStaOnTimer();
-    void rebootAfterDownload();
     void dataLink();
 
     // The receive write index of the current device, read under rxMutex (GUI reader).
@@ -161,19 +160,30 @@ public:
     std::array<quint8, 2048> downloadImage{}; // the gain table's block-write buffer
     QString linkStatusText;
 
+    // ---- Probe and status query state (GUI thread; stepped by the connection wiring) ----------
+    int probeState = 0;     // 0..4
+    QByteArray savedDevice; // path of the device open when a probe began
+    int statusStep = 0;     // next status query step; shared with the windows that step it
+    int probeTimer = 0;     // timer ids, 0 while idle
+    int statusTimer = 0;
+
     // The primary display's orientation at construction, 0..3; the draw test rotates by it.
     int displayOrientation = 0;
 
     // Serialises the I/O loop's use of the current device and the block-write job against the
-    // GUI thread's open, close and switch of the device.
-    QMutex txMutex;
+    // GUI thread's open, close and switch of the device. Standard mutexes, so that the thread
+    // sanitizer sees every lock.
+    std::mutex txMutex;
     // Guards the receive ring indices of the current device.
-    QMutex rxMutex;
+    std::mutex rxMutex;
 
 protected:
     void run() override;
 
 private:
+    // After the loop: close the device, log "\nQuit!\n" and ask the application to quit with
+    // exit code 0. The close and the quit request are carried out on the GUI thread.
+    void finishRun();
     bool queueSlot(const ReportBytes &report, quint8 length); // either thread
     void sendMode(ReportMode mode);
     void sendPhase(HidDevice &device);
@@ -188,7 +198,7 @@ private:
     LinkHooks *hooks;
 
     // Send ring: two producers (GUI commands, the I/O thread's reboots), one consumer.
-    QMutex sendMutex;
+    std::mutex sendMutex;
     std::array<SendSlot, sendRingSlots> sendRing{};
     int sendWrite = 0;
     int sendRead = 0;

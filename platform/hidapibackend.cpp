@@ -1,7 +1,6 @@
 #include "platform/hidapibackend.h"
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -20,14 +19,14 @@ QByteArray hidrawNodeName(const QByteArray &path)
 }
 } // namespace
 
-HidapiBackend::HidapiBackend()
+HidapiBackend::HidapiBackend(const QString &root) : sysfsRoot(root)
 {
     hid_init();
 }
 
 HidapiBackend::~HidapiBackend()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     for (auto &entry : devices)
         hid_close(entry.second.device);
     devices.clear();
@@ -35,13 +34,14 @@ HidapiBackend::~HidapiBackend()
     hid_exit();
 }
 
-std::optional<ReportDescriptorInfo> HidapiBackend::describeNode(const QByteArray &path)
+std::optional<ReportDescriptorInfo> HidapiBackend::describeNode(const QByteArray &path,
+                                                                const QString &root)
 {
     const QByteArray node = hidrawNodeName(path);
     if (node.isEmpty())
         return std::nullopt;
-    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor")
-                   .arg(QString::fromLatin1(node)));
+    QFile file(root + QLatin1Char('/') + QString::fromLatin1(node)
+               + QStringLiteral("/device/report_descriptor"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // One byte more than allowed, so an oversized descriptor is seen as such.
@@ -50,12 +50,12 @@ std::optional<ReportDescriptorInfo> HidapiBackend::describeNode(const QByteArray
                                  bytes.size());
 }
 
-std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
+std::vector<HidInterfaceInfo> HidapiBackend::listNodes(const hid_device_info *list,
+                                                       const QString &root)
 {
     std::vector<HidInterfaceInfo> result;
     QSet<QByteArray> seen;
-    hid_device_info *list = hid_enumerate(0, 0);
-    for (hid_device_info *info = list; info; info = info->next) {
+    for (const hid_device_info *info = list; info; info = info->next) {
         if (!info->path)
             continue;
         const QByteArray path(info->path);
@@ -66,7 +66,7 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
         entry.path = path;
         entry.vendorId = info->vendor_id;
         entry.productId = info->product_id;
-        if (const auto shape = describeNode(path)) {
+        if (const auto shape = describeNode(path, root)) {
             entry.usagePage = shape->usagePage;
             entry.inputReportId = shape->inputReportId;
             entry.outputReportId = shape->outputReportId;
@@ -77,6 +77,13 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
         }
         result.push_back(entry);
     }
+    return result;
+}
+
+std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
+{
+    hid_device_info *list = hid_enumerate(0, 0);
+    std::vector<HidInterfaceInfo> result = listNodes(list, sysfsRoot);
     hid_free_enumeration(list);
     return result;
 }
@@ -96,9 +103,9 @@ HidHandle HidapiBackend::open(const QByteArray &path, QString *error)
     }
     OpenDevice entry;
     entry.device = device;
-    const auto shape = describeNode(path);
+    const auto shape = describeNode(path, sysfsRoot);
     entry.usesReportIds = shape && shape->usesReportIds;
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const HidHandle handle = nextHandle++;
     devices[handle] = entry;
     return handle;
@@ -106,7 +113,7 @@ HidHandle HidapiBackend::open(const QByteArray &path, QString *error)
 
 void HidapiBackend::close(HidHandle handle)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const auto it = devices.find(handle);
     if (it == devices.end())
         return;
@@ -116,7 +123,7 @@ void HidapiBackend::close(HidHandle handle)
 
 bool HidapiBackend::lookUp(HidHandle handle, OpenDevice *out)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const auto it = devices.find(handle);
     if (it == devices.end())
         return false;

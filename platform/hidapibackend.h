@@ -9,17 +9,18 @@
 #include "platform/hidbackend.h"
 #include "platform/reportdescriptor.h"
 
-#include <QMutex>
-
 #include <map>
+#include <mutex>
 #include <optional>
 
 struct hid_device_;
+struct hid_device_info;
 
 class HidapiBackend : public HidBackend
 {
 public:
-    HidapiBackend();
+    // sysfsRoot: where the hidraw class folders are; tests point it at a folder of their own.
+    explicit HidapiBackend(const QString &sysfsRoot = QStringLiteral("/sys/class/hidraw"));
     ~HidapiBackend() override;
     HidapiBackend(const HidapiBackend &) = delete;
     HidapiBackend &operator=(const HidapiBackend &) = delete;
@@ -32,7 +33,11 @@ public:
 
     // The report descriptor of a hidraw node path ("/dev/hidrawN"), parsed; nothing when the
     // path is not a hidraw node or the descriptor cannot be read or parsed.
-    static std::optional<ReportDescriptorInfo> describeNode(const QByteArray &path);
+    static std::optional<ReportDescriptorInfo> describeNode(const QByteArray &path,
+                                                            const QString &sysfsRoot);
+    // One entry per node of hidapi's list, in its order, with the node's shape.
+    static std::vector<HidInterfaceInfo> listNodes(const hid_device_info *list,
+                                                   const QString &sysfsRoot);
 
 private:
     struct OpenDevice
@@ -42,7 +47,8 @@ private:
     };
     bool lookUp(HidHandle handle, OpenDevice *out);
 
-    QMutex mutex; // guards devices: open and close on the GUI thread, I/O on the link's thread
+    const QString sysfsRoot;
+    std::mutex mutex; // guards devices: open and close on the GUI thread, I/O on the link's thread
     std::map<HidHandle, OpenDevice> devices;
     HidHandle nextHandle = 1;
 };

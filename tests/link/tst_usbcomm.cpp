@@ -566,6 +566,54 @@ private slots:
         QCOMPARE(backend.closedHandles.size(), closedBefore + 1);
     }
 
+    void rebootAfterDownload_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("gainTable");
+        QTest::addColumn<int>("reboots");
+        QTest::addColumn<int>("deviceReady");
+        QTest::newRow("connected, gain table") << true << true << 2 << 0;
+        QTest::newRow("connected, no gain table") << true << false << 2 << 1;
+        QTest::newRow("not connected, gain table") << false << true << 0 << 0;
+    }
+    void rebootAfterDownload()
+    {
+        QFETCH(bool, connected);
+        QFETCH(bool, gainTable);
+        QFETCH(int, reboots);
+        QFETCH(int, deviceReady);
+        ConnectedLink f;
+        f.link.connected = connected ? 1 : 0;
+        f.hooks.gainTable = gainTable;
+        f.link.deviceReady = 1;
+        f.link.rebootAfterDownload();
+        QCOMPARE(f.link.deviceReady.load(), deviceReady);
+        f.link.connected = 1;
+        int seen = 0;
+        for (int i = 0; i < 3; ++i)
+            for (const Bytes &w : f.pass())
+                seen += (w[0] == outId && w[1] == BOOT_CMD_REBOOT) ? 1 : 0;
+        QCOMPARE(seen, reboots);
+    }
+
+    void panelUnconnect_data()
+    {
+        QTest::addColumn<bool>("gainTable");
+        QTest::newRow("gain table exists") << true;
+        QTest::newRow("no gain table") << false;
+    }
+    void panelUnconnect()
+    {
+        QFETCH(bool, gainTable);
+        ScriptedHidBackend backend;
+        RecordingLinkHooks hooks;
+        hooks.gainTable = gainTable;
+        usbcommuncation link(&backend, &hooks);
+        link.panelUnconnect();
+        QCOMPARE(link.linkStatusText, QStringLiteral("PanelUnconnect"));
+        QCOMPARE(hooks.calls, gainTable ? QStringList{"showNotConnected"} : QStringList{});
+    }
+
     void displayOrientationIsReadOnce()
     {
         ScriptedHidBackend backend;

@@ -29,28 +29,35 @@ class tst_usbcommthread : public QObject
 {
     Q_OBJECT
 private slots:
-    void commandsAndReportsCrossThreads()
+    // The GUI side queues commands and starts a block write while the I/O thread writes, reads
+    // and queues its reboots into the same ring; the GUI side drains what was read.
+    void commandsBlockAndReportsCrossThreads()
     {
         RunningLink f;
         const int reports = 200;
+        const int commands = 100;
         {
-            QMutexLocker lock(&f.backend.mutex);
+            std::lock_guard<std::mutex> lock(f.backend.mutex);
             for (int i = 0; i < reports; ++i)
                 f.backend.reads.push_back(std::vector<quint8>(64, inId));
         }
+        std::vector<quint8> block(112, 0x42);
+        BlockWriteHeader header{BLOCK_USER_PARAM, BLOCK_FLAG, 0x800};
         f.link.start();
-        // The GUI side queues while the I/O thread drains, and drains what it stores.
         int drained = 0;
         int read = 0;
+        int queued = 0;
+        bool blockStarted = false;
         QElapsedTimer guard;
         guard.start();
-        int queued = 0;
         while (guard.elapsed() < 20000) {
-            if (queued < 100) {
+            if (queued < commands) {
                 const quint8 marker = quint8(queued);
                 f.link.sendCommand(BOOT_CMD_READ_INFO, &marker, 1);
                 ++queued;
             }
+            if (queued == commands / 2 && !blockStarted)
+                blockStarted = f.link.startBulkWrite(1, 112, block.data(), 112, &header);
             const int write = f.link.receivedWriteIndex();
             while (read != write) {
                 QCOMPARE(int(f.link.currentDevice->rxRing[size_t(read)][0]), int(inId));
@@ -59,18 +66,31 @@ private slots:
             }
             f.link.releaseReceived(read);
             QThread::usleep(200);
-            QMutexLocker lock(&f.backend.mutex);
-            if (f.backend.writes.size() >= 100 && drained >= reports)
+            std::lock_guard<std::mutex> lock(f.backend.mutex);
+            if (f.backend.writes.size() >= size_t(commands + 3 + 2) && drained >= reports
+                && f.link.bulkIdle == 1)
                 break;
         }
         f.link.quitRequested = true;
         QVERIFY(f.link.wait(5000));
+        QVERIFY(blockStarted);
         QCOMPARE(drained, reports);
         QCOMPARE(f.link.rxDropped.load(), 0);
-        const auto writes = f.backend.takeWrites();
-        QCOMPARE(int(writes.size()), 100);
-        for (int i = 0; i < 100; ++i)
-            QCOMPARE(int(writes[size_t(i)][2]), i);
+        QVERIFY(f.link.bulkState == usbcommuncation::BulkState::Finished);
+        int nextMarker = 0, chunks = 0, reboots = 0;
+        for (const std::vector<quint8> &w : f.backend.takeWrites()) {
+            if (w[1] == BOOT_CMD_READ_INFO)
+                QCOMPARE(int(w[2]), nextMarker++);
+            else if (w[1] == BLOCK_USER_PARAM)
+                ++chunks;
+            else if (w[1] == BOOT_CMD_REBOOT)
+                ++reboots;
+            else
+                QFAIL("unexpected report");
+        }
+        QCOMPARE(nextMarker, commands);
+        QCOMPARE(chunks, 3);
+        QCOMPARE(reboots, 2);
     }
 
     // Last: the quit request ends the test process's event loops for good.

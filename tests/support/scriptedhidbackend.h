@@ -4,13 +4,12 @@
 
 #include "platform/hidbackend.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
 
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -43,13 +42,13 @@ public:
 
     std::vector<HidInterfaceInfo> enumerate() override
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return interfaces;
     }
 
     HidHandle open(const QByteArray &path, QString *error) override
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         ++openAttempts;
         if (refuseOpen.contains(path)) {
             if (error)
@@ -63,7 +62,7 @@ public:
 
     void close(HidHandle handle) override
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         openHandles.erase(handle);
         closedHandles.push_back(handle);
     }
@@ -74,7 +73,7 @@ public:
         int count = 0;
         HidIoResult result{HidIoStatus::Ok, length};
         {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             if (!openHandles.count(handle))
                 return {HidIoStatus::Error, 0};
             writes.emplace_back(data, data + length);
@@ -97,7 +96,7 @@ public:
 
     HidIoResult read(HidHandle handle, quint8 *buffer, int capacity, int) override
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         ++readCalls;
         if (!openHandles.count(handle))
             return {HidIoStatus::Error, 0};
@@ -113,13 +112,13 @@ public:
 
     std::vector<std::vector<quint8>> takeWrites()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         std::vector<std::vector<quint8>> taken;
         taken.swap(writes);
         return taken;
     }
 
-    QMutex mutex;
+    std::mutex mutex;
     std::vector<HidInterfaceInfo> interfaces;
     QSet<QByteArray> refuseOpen;
     std::deque<WriteOutcome> writeScript; // outcomes of the next writes, then defaultWriteOk
