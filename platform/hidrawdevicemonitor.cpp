@@ -1,6 +1,7 @@
 #include "platform/hidrawdevicemonitor.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <QThread>
@@ -47,6 +48,9 @@ void HidrawDeviceMonitor::stop()
 
 bool HidrawDeviceMonitor::startUdev()
 {
+    // Without the udev daemon (containers) a monitor can be made but never hears anything.
+    if (!QFileInfo::exists(QStringLiteral("/run/udev/control")))
+        return false;
     m_udev = udev_new();
     if (!m_udev)
         return false;
