@@ -60,8 +60,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->cmBox_laguSelect->setStyleSheet(QString::fromLatin1(selectorStyle));
 
     installEventFilter(this);
-    initialWidth = width();
-    initialHeight = height();
     mainScreenNumber = screenNumberOf(this);
 }
 
@@ -72,7 +70,6 @@ MainWindow::~MainWindow()
     delete ui;
     scanTimer.stop();
     pollTimer.stop();
-    spareTimer.stop();
 }
 
 void MainWindow::setButtonsEnabled(bool enabled)
@@ -133,7 +130,6 @@ void MainWindow::on_puBn_about_clicked()
 
 void MainWindow::scanDevices()
 {
-    spareTimer.stop();
     const std::size_t before = HIDSendThread->Devices.size();
     HIDSendThread->refreshDevices();
     const std::size_t after = HIDSendThread->Devices.size();
@@ -162,8 +158,6 @@ void MainWindow::timerEvent(QTimerEvent *event)
     } else if (id == pollTimer.timerId()) {
         if (HIDSendThread)
             HIDSendThread->dataLink();
-    } else if (id == spareTimer.timerId()) {
-        spareTimer.stop();
     } else {
         QMainWindow::timerEvent(event);
         return;

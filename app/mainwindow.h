@@ -51,10 +51,7 @@ private:
     Ui::MainWindow *ui;
     QBasicTimer scanTimer;
     QBasicTimer pollTimer;
-    QBasicTimer spareTimer; // never started; a scan stops it
     bool scanPending = true;
-    int initialWidth = 0;
-    int initialHeight = 0;
     QPoint dragOrigin;
     DeviceMonitor *deviceMonitor = nullptr;
 };
