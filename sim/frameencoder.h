@@ -35,6 +35,8 @@ constexpr quint8 pieceMiddle = 0x31;
 constexpr quint8 pieceLast = 0x32;
 } // namespace FrameBytes
 
+namespace FrameEncoder {
+
 // Scan geometry written into every AD and touch frame header.
 struct AdGeometry
 {
@@ -62,7 +64,6 @@ struct TouchReport
     quint8 status = 9; // 9 touching, 8 released
 };
 
-namespace FrameEncoder {
 quint8 byteSum(const quint8 *data, int length);
 
 // [inputId, type, 0, record...] zero padded to 64 bytes; a longer record is cut to 61 bytes.

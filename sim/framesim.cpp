@@ -14,6 +14,8 @@ constexpr qint64 microsecondsPerMs = 1000;
 // Frames further behind than this are skipped instead of sent in one lump (nobody was reading).
 constexpr qint64 maximumLagMicroseconds = 2000 * microsecondsPerMs;
 constexpr int maximumFrameBytes = 16384;
+// Like a device whose host stopped reading: the oldest reports are lost, memory stays bounded.
+constexpr size_t maximumQueuedReports = 8192;
 
 QByteArray deviceInfoBytes(quint8 bootCode, quint8 flashSize)
 {
@@ -29,23 +31,33 @@ QByteArray deviceInfoBytes(quint8 bootCode, quint8 flashSize)
     return info;
 }
 
-DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory, int parameterSize,
+FrameSim::DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory, int parameterSize,
                           quint32 user, quint32 calibration)
 {
-    DeviceProfile profile;
+    FrameSim::DeviceProfile profile;
     profile.deviceInfo = deviceInfoBytes(bootCode, flashSize);
-    profile.regions = FlashRegions{factory, parameterSize, user, calibration, 2048};
+    profile.regions = FrameSim::FlashRegions{factory, parameterSize, user, calibration, 2048};
     return profile;
 }
 
 quint32 readU32(const quint8 *bytes) { return qFromLittleEndian<quint32>(bytes); }
+
+// First byte from `from` to the end of an output report that is not zero, or -1.
+int firstNonZero(const quint8 *report, int from)
+{
+    for (int index = from; index < FrameBytes::outputReportLength; ++index) {
+        if (report[index] != 0)
+            return index;
+    }
+    return -1;
+}
 } // namespace
 
-DeviceProfile DeviceProfile::standard() { return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode25() { return makeProfile(0x99, 2, 0xF800, 2048, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode16() { return makeProfile(16, 2, 0xF400, 1024, 0x4000, 0x4800); }
-DeviceProfile DeviceProfile::bootCode85() { return makeProfile(85, 4, 0x4000, 2048, 0x5000, 0x5800); }
-DeviceProfile DeviceProfile::bootCode95() { return makeProfile(95, 4, 0x4000, 2048, 0x8000, 0x8800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::standard() { return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode25() { return makeProfile(0x99, 2, 0xF800, 2048, 0x4000, 0x4800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode16() { return makeProfile(16, 2, 0xF400, 1024, 0x4000, 0x4800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode85() { return makeProfile(85, 4, 0x4000, 2048, 0x5000, 0x5800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode95() { return makeProfile(95, 4, 0x4000, 2048, 0x8000, 0x8800); }
 
 FrameSim::FrameSim(std::shared_ptr<SimClock> clock, QByteArray path, InterfaceShape shape,
                    quint8 inputId, quint8 outputId)
@@ -84,14 +96,29 @@ QByteArray FrameSim::defaultFactoryRecord()
 QByteArray FrameSim::defaultAppParamBlock()
 {
     // X: 3 boards of 40 LEDs, Y: 2 boards of 36, matching the default scan geometry.
+    return makeAppParamBlock(3, 40, 2, 36);
+}
+
+QByteArray FrameSim::makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards, int yLedsPerBoard,
+                                       const std::vector<std::pair<int, int>> &xOverrides,
+                                       const std::vector<std::pair<int, int>> &yOverrides)
+{
     QByteArray block(200, '\0');
-    block[0] = char(0x01);
+    block[0] = char(0x01); // bytes 0..2 must not be 0xFF, or the block means "no parameters"
     block[1] = char(0x02);
     block[2] = char(0x03);
-    block[8] = char(3);
-    block[9] = char(2);
-    block[142] = char(40);
-    block[169] = char(36);
+    block[8] = char(xBoards);
+    block[9] = char(yBoards);
+    block[142] = char(xLedsPerBoard);
+    block[169] = char(yLedsPerBoard);
+    auto putPairs = [&block](int offset, const std::vector<std::pair<int, int>> &pairs) {
+        for (size_t index = 0; index < pairs.size() && index < 6; ++index) {
+            block[offset + 2 * int(index)] = char(pairs[index].first);
+            block[offset + 2 * int(index) + 1] = char(pairs[index].second);
+        }
+    };
+    putPairs(150, xOverrides);
+    putPairs(177, yOverrides);
     return block;
 }
 
@@ -186,7 +213,10 @@ HidIoResult FrameSim::read(int epoch, quint8 *buffer, int capacity, int timeoutM
         if (!m_present || epoch != m_epoch)
             return {HidIoStatus::Error, 0};
         const qint64 now = m_clock->nowMicroseconds();
-        pumpLocked(now);
+        // With the manual clock everything is generated in advance(), on the test's thread, so
+        // that a touch source never runs on the I/O thread.
+        if (!m_clock->isManual())
+            pumpLocked(now);
         if (!m_queue.empty() && m_queue.front().due <= now) {
             const QByteArray report = std::move(m_queue.front().report);
             m_queue.pop_front();
@@ -241,6 +271,16 @@ void FrameSim::handleReport(const quint8 *data, int length, qint64 now)
         return;
     }
     const quint8 command = data[1];
+    // Bytes past what a command uses must be zero; anything else is a misplaced field.
+    const bool chunk = command == FrameBytes::blockFactoryParam || command == FrameBytes::blockUserParam
+        || command == FrameBytes::blockCalibration;
+    const int used = command == FrameBytes::commandSetMode ? 4 : 2;
+    const int nonZero = chunk ? -1 : firstNonZero(data, used);
+    if (nonZero >= 0)
+        protocolError(QStringLiteral("command 0x%1: byte %2 is 0x%3, not zero")
+                          .arg(command, 2, 16, QLatin1Char('0'))
+                          .arg(nonZero)
+                          .arg(data[nonZero], 2, 16, QLatin1Char('0')));
     switch (command) {
     case FrameBytes::commandReadInfo:
         queueAnswer(command, {FrameEncoder::bootReply(m_inputId, command, m_deviceInfo)}, now);
@@ -340,8 +380,11 @@ void FrameSim::dropStreamReports()
 void FrameSim::reboot(qint64 now)
 {
     ++m_rebootCount;
-    if (m_session.open)
-        abandonBlock(QStringLiteral("reboot during a block write"), now);
+    if (m_session.open) {
+        const QString reason = QStringLiteral("reboot during a block write");
+        protocolError(reason);
+        abandonBlock(reason, now);
+    }
     m_queue.clear();
     m_mode = ReportMode::Off;
     m_presses.clear();
@@ -404,6 +447,8 @@ void FrameSim::handleChunk(const quint8 *data, qint64 now)
         fault = QStringLiteral("chunk of %1 bytes").arg(count);
     else if (address % 1024 + quint32(count) > 1024)
         fault = QStringLiteral("chunk at 0x%1 of %2 bytes crosses a 1 KiB boundary").arg(address, 0, 16).arg(count);
+    else if (firstNonZero(data, 8 + count) >= 0)
+        fault = QStringLiteral("chunk of %1 bytes has data after its end").arg(count);
     else if (address < base || qint64(address) + count > qint64(base) + size)
         fault = QStringLiteral("chunk at 0x%1 outside the region 0x%2/%3").arg(address, 0, 16).arg(base, 0, 16).arg(size);
     if (fault.isEmpty() && m_session.open && (type != m_session.type || address != m_session.next)) {
@@ -496,7 +541,7 @@ void FrameSim::storeRecordImage(quint8 type)
 
 // ---------------------------------------------------------------- streaming
 
-std::vector<Contact> FrameSim::contactsAt(qint64 now) const
+std::vector<FrameSim::Contact> FrameSim::contactsAt(qint64 now) const
 {
     std::vector<Contact> contacts;
     for (const Press &press : m_presses) {
@@ -632,7 +677,7 @@ void FrameSim::sendTouchTick(qint64 due)
               due, true);
 }
 
-void FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
+int FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
 {
     ++m_framesSent;
     bool countTooLarge = false;
@@ -671,6 +716,9 @@ void FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
         reports.pop_back();
     for (QByteArray &report : reports)
         m_queue.push_back({due, std::move(report), true});
+    while (m_queue.size() > maximumQueuedReports)
+        m_queue.pop_front();
+    return int(reports.size());
 }
 
 // ---------------------------------------------------------------- setters
@@ -859,15 +907,14 @@ void FrameSim::queueBurst(int reports)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const qint64 now = m_clock->nowMicroseconds();
-    const size_t target = m_queue.size() + size_t(qMax(0, reports));
-    while (m_queue.size() < target)
-        sendFrame(sampleFrame(m_adType, {}), now, false);
+    for (int queued = 0; queued < reports;)
+        queued += sendFrame(sampleFrame(m_adType, {}), now, false);
     m_wake.notify_all();
 }
 
 // ---------------------------------------------------------------- accessors
 
-ReportMode FrameSim::reportMode() const
+FrameSim::ReportMode FrameSim::reportMode() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_mode;
@@ -885,7 +932,7 @@ int FrameSim::rebootCount() const
     return m_rebootCount;
 }
 
-std::vector<ReceivedReport> FrameSim::received() const
+std::vector<FrameSim::ReceivedReport> FrameSim::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
@@ -909,7 +956,7 @@ void FrameSim::clearProtocolErrors()
     m_protocolErrors.clear();
 }
 
-std::vector<BlockEvent> FrameSim::blockEvents() const
+std::vector<FrameSim::BlockEvent> FrameSim::blockEvents() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_blockEvents;
@@ -935,13 +982,13 @@ QByteArray FrameSim::userRecord() const
     return m_userRecord;
 }
 
-FlashRegions FrameSim::regions() const
+FrameSim::FlashRegions FrameSim::regions() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_regions;
 }
 
-AdGeometry FrameSim::geometry() const
+FrameSim::AdGeometry FrameSim::geometry() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_geometry;

@@ -23,83 +23,87 @@
 #include <mutex>
 #include <vector>
 
-enum class InterfaceShape {
-    Frame,       // usage page 0xFF00, 63-byte output, answers
-    SilentFrame, // shaped like a frame, never answers
-    Keyboard,    // usage page 1, 2-byte output (LEDs)
-    Vendor64,    // usage page 0xFF00 with 64-byte output reports
-};
-
-enum class ReportMode { Off, Calibration, Draw, AdStream };
-enum class RebootMode { InPlace, Reenumerate };
-
-// One-shot faults of the next streamed frame.
-enum class StreamFault {
-    BadSum,           // last byte off by one
-    CountTooLarge,    // the first piece claims 62 data bytes
-    MissingLastPiece, // the frame never ends
-    ShortBody,        // ten body bytes missing (the sum still matches)
-    MalformedHeader,  // 200 X scan rows announced (the sum still matches)
-    OversizedFrame,   // padded beyond 16 KiB (the sum still matches)
-};
-
-// Where the frame keeps its blocks. Set as literals per device profile, never derived by host code.
-struct FlashRegions
-{
-    quint32 factoryAddress = 0;
-    int parameterSize = 0; // size of either gain block
-    quint32 userAddress = 0;
-    quint32 calibrationAddress = 0;
-    int calibrationSize = 0;
-};
-
-// Device information and the flash layout that goes with it.
-struct DeviceProfile
-{
-    QByteArray deviceInfo; // 16 bytes
-    FlashRegions regions;
-
-    // Boot code 30, flash byte 4 (128 KiB): factory 0x1F800/2048, user 0x4000, calibration 0x4800/2048.
-    static DeviceProfile standard();
-    // Boot code 0x99 (25), flash byte 2: factory 0xF800/2048, user 0x4000, calibration 0x4800/2048.
-    static DeviceProfile bootCode25();
-    // Boot code 16, flash byte 2: factory 0xF400/1024, user 0x4000, calibration 0x4800/2048.
-    static DeviceProfile bootCode16();
-    // Boot code 85, flash byte 4: factory 0x4000/2048, user 0x5000, calibration 0x5800/2048.
-    static DeviceProfile bootCode85();
-    // Boot code 95, flash byte 4: factory 0x4000/2048, user 0x8000, calibration 0x8800/2048.
-    static DeviceProfile bootCode95();
-};
-
-struct ShipInfo
-{
-    quint32 shipTime = 1700000000u; // 2023-11-14 22:13:20 UTC
-    QByteArray serial = "SN20231114001";
-    QByteArray model = "TF-86-R40";
-    QByteArray customModel;
-    bool noTexts = false; // byte 16 = 0xFF
-};
-
-struct ReceivedReport
-{
-    qint64 timeMicroseconds = 0; // simulator clock
-    QByteArray bytes;
-};
-
-struct BlockEvent
-{
-    enum Kind { Committed, Rejected };
-    Kind kind = Rejected;
-    quint8 type = 0;
-    quint32 address = 0; // region base, or the offending chunk's address
-    QString reason;      // empty when committed
-    qint64 timeMicroseconds = 0;
-    QByteArray image; // the region as gathered (whole when committed)
-};
-
 class FrameSim
 {
 public:
+    using AdGeometry = FrameEncoder::AdGeometry;
+    using TouchReport = FrameEncoder::TouchReport;
+    using Contact = SignalModel::Contact;
+
+    enum class InterfaceShape {
+        Frame,       // usage page 0xFF00, 63-byte output, answers
+        SilentFrame, // shaped like a frame, never answers
+        Keyboard,    // usage page 1, 2-byte output (LEDs)
+        Vendor64,    // usage page 0xFF00 with 64-byte output reports
+    };
+
+    enum class ReportMode { Off, Calibration, Draw, AdStream };
+    enum class RebootMode { InPlace, Reenumerate };
+
+    // One-shot faults of the next streamed frame.
+    enum class StreamFault {
+        BadSum,           // last byte off by one
+        CountTooLarge,    // the first piece claims 62 data bytes
+        MissingLastPiece, // the frame never ends
+        ShortBody,        // ten body bytes missing (the sum still matches)
+        MalformedHeader,  // 200 X scan rows announced (the sum still matches)
+        OversizedFrame,   // padded beyond 16 KiB (the sum still matches)
+    };
+
+    // Where the frame keeps its blocks. Set as literals per device profile, never derived by host code.
+    struct FlashRegions
+    {
+        quint32 factoryAddress = 0;
+        int parameterSize = 0; // size of either gain block
+        quint32 userAddress = 0;
+        quint32 calibrationAddress = 0;
+        int calibrationSize = 0;
+    };
+
+    // Device information and the flash layout that goes with it.
+    struct DeviceProfile
+    {
+        QByteArray deviceInfo; // 16 bytes
+        FlashRegions regions;
+
+        // Boot code 30, flash byte 4 (128 KiB): factory 0x1F800/2048, user 0x4000, calibration 0x4800/2048.
+        static DeviceProfile standard();
+        // Boot code 0x99 (25), flash byte 2: factory 0xF800/2048, user 0x4000, calibration 0x4800/2048.
+        static DeviceProfile bootCode25();
+        // Boot code 16, flash byte 2: factory 0xF400/1024, user 0x4000, calibration 0x4800/2048.
+        static DeviceProfile bootCode16();
+        // Boot code 85, flash byte 4: factory 0x4000/2048, user 0x5000, calibration 0x5800/2048.
+        static DeviceProfile bootCode85();
+        // Boot code 95, flash byte 4: factory 0x4000/2048, user 0x8000, calibration 0x8800/2048.
+        static DeviceProfile bootCode95();
+    };
+
+    struct ShipInfo
+    {
+        quint32 shipTime = 1700000000u; // 2023-11-14 22:13:20 UTC
+        QByteArray serial = "SN20231114001";
+        QByteArray model = "TF-86-R40";
+        QByteArray customModel;
+        bool noTexts = false; // byte 16 = 0xFF
+    };
+
+    struct ReceivedReport
+    {
+        qint64 timeMicroseconds = 0; // simulator clock
+        QByteArray bytes;
+    };
+
+    struct BlockEvent
+    {
+        enum Kind { Committed, Rejected };
+        Kind kind = Rejected;
+        quint8 type = 0;
+        quint32 address = 0; // region base, or the offending chunk's address
+        QString reason;      // empty when committed
+        qint64 timeMicroseconds = 0;
+        QByteArray image; // the region as gathered (whole when committed)
+    };
+
     static constexpr int defaultInputId = 0x02;
     static constexpr int defaultOutputId = 0x03;
     static constexpr int defaultFrameRate = 50;
@@ -114,6 +118,11 @@ public:
 
     static QByteArray defaultFactoryRecord();
     static QByteArray defaultAppParamBlock();
+    // A 200-byte application block: board counts, LEDs per board, and up to six (board index
+    // from 0, LED count) pairs per axis that override single boards.
+    static QByteArray makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards, int yLedsPerBoard,
+                                        const std::vector<std::pair<int, int>> &xOverrides = {},
+                                        const std::vector<std::pair<int, int>> &yOverrides = {});
     static QByteArray defaultCpuId();
 
     // --- HID side (backend) ---
@@ -149,7 +158,10 @@ public:
     // --- Touches ---
     // A contact held for durationMs from now: status 9 frames at 100 fps, then one status-8 frame.
     void press(quint16 x, quint16 y, quint8 id, int durationMs, quint16 width = 120, quint16 height = 120);
-    // Points added to every touch frame (status as given), asked at each 10 ms tick.
+    // Points added to every touch frame (status as given), asked at each 10 ms tick; status-9
+    // points also cast shadows into AD frames. With the manual clock it runs inside advance() on
+    // the caller's thread; with the real clock on the ticker or I/O thread, so it must then be
+    // thread-safe.
     void setTouchSource(std::function<std::vector<TouchReport>(qint64 nowMs)> source);
 
     // --- Faults ---
@@ -160,7 +172,8 @@ public:
     void unplug();
     void plugIn();
     void injectStreamFault(StreamFault fault, int frames = 1);
-    // Queues at least this many reports (whole sample frames) at once.
+    // Queues at least this many reports (whole sample frames) at once. At most 8192 reports wait;
+    // beyond that the oldest are lost, as when nobody reads a real device.
     void queueBurst(int reports);
 
     // --- Test accessors ---
@@ -221,7 +234,7 @@ private:
     qint64 nextEventLocked() const;
     void sendAdTick(qint64 due);
     void sendTouchTick(qint64 due);
-    void sendFrame(QByteArray frame, qint64 due, bool faultable);
+    int sendFrame(QByteArray frame, qint64 due, bool faultable); // reports queued
     QByteArray sampleFrame(quint8 type, const std::vector<Contact> &contacts);
     std::vector<Contact> contactsAt(qint64 now) const;
 

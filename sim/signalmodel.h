@@ -28,17 +28,20 @@ struct SignalSettings
     int noise = 4; // samples vary by up to this much around their level
 };
 
-struct Contact
-{
-    quint16 x = 0; // 0..32767
-    quint16 y = 0;
-    quint16 width = 0;
-    quint16 height = 0;
-};
 
 class SignalModel
 {
 public:
+    using AdGeometry = FrameEncoder::AdGeometry;
+
+    struct Contact
+    {
+        quint16 x = 0; // 0..32767
+        quint16 y = 0;
+        quint16 width = 0;
+        quint16 height = 0;
+    };
+
     static constexpr quint8 healthyLevel = 200;
     static constexpr quint8 darkLevel = 5;
     static constexpr quint8 shadowLevel = 20;

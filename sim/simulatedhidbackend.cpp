@@ -28,21 +28,21 @@ SimulatedHidBackend::~SimulatedHidBackend()
         m_ticker.join();
 }
 
-std::shared_ptr<FrameSim> SimulatedHidBackend::add(InterfaceShape shape, quint8 inputId, quint8 outputId)
+std::shared_ptr<FrameSim> SimulatedHidBackend::add(FrameSim::InterfaceShape shape, quint8 inputId, quint8 outputId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     QByteArray path;
     switch (shape) {
-    case InterfaceShape::Frame:
+    case FrameSim::InterfaceShape::Frame:
         path = "sim:frame" + QByteArray::number(m_framesAdded++);
         break;
-    case InterfaceShape::SilentFrame:
+    case FrameSim::InterfaceShape::SilentFrame:
         path = "sim:silent" + QByteArray::number(int(m_interfaces.size()));
         break;
-    case InterfaceShape::Keyboard:
+    case FrameSim::InterfaceShape::Keyboard:
         path = "sim:keyboard" + QByteArray::number(int(m_interfaces.size()));
         break;
-    case InterfaceShape::Vendor64:
+    case FrameSim::InterfaceShape::Vendor64:
         path = "sim:vendor64-" + QByteArray::number(int(m_interfaces.size()));
         break;
     }
@@ -53,10 +53,10 @@ std::shared_ptr<FrameSim> SimulatedHidBackend::add(InterfaceShape shape, quint8 
 
 std::shared_ptr<FrameSim> SimulatedHidBackend::addFrame(quint8 inputId, quint8 outputId)
 {
-    return add(InterfaceShape::Frame, inputId, outputId);
+    return add(FrameSim::InterfaceShape::Frame, inputId, outputId);
 }
 
-std::shared_ptr<FrameSim> SimulatedHidBackend::addInterface(InterfaceShape shape)
+std::shared_ptr<FrameSim> SimulatedHidBackend::addInterface(FrameSim::InterfaceShape shape)
 {
     return add(shape, FrameSim::defaultInputId, FrameSim::defaultOutputId);
 }

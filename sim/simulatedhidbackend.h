@@ -5,7 +5,7 @@
 // A test builds one with the manual clock, adds frames, and moves time itself:
 //     SimulatedHidBackend backend;                 // manual clock at 0
 //     auto frame = backend.addFrame();             // "sim:frame0", ids 0x02 in / 0x03 out
-//     backend.addInterface(InterfaceShape::Keyboard);
+//     backend.addInterface(FrameSim::InterfaceShape::Keyboard);
 //     ... the link writes 0x21 04 31 ...
 //     backend.advance(20);                         // streaming output falls due as time moves
 //     frame->received(), frame->flash(0x4800, 2048), frame->protocolErrors()
@@ -43,7 +43,7 @@ public:
     // Paths "sim:frame0", "sim:frame1", ... in the order added; enumeration keeps that order.
     std::shared_ptr<FrameSim> addFrame(quint8 inputId = FrameSim::defaultInputId,
                                        quint8 outputId = FrameSim::defaultOutputId);
-    std::shared_ptr<FrameSim> addInterface(InterfaceShape shape);
+    std::shared_ptr<FrameSim> addInterface(FrameSim::InterfaceShape shape);
     std::shared_ptr<FrameSim> interfaceAt(int index) const;
     int interfaceCount() const;
 
@@ -66,7 +66,7 @@ private:
         std::shared_ptr<FrameSim> device;
         int epoch = 0;
     };
-    std::shared_ptr<FrameSim> add(InterfaceShape shape, quint8 inputId, quint8 outputId);
+    std::shared_ptr<FrameSim> add(FrameSim::InterfaceShape shape, quint8 inputId, quint8 outputId);
     bool lookup(HidHandle handle, OpenHandle *open) const;
     void reportPresence(FrameSim &device);
 
