@@ -1,6 +1,5 @@
 #pragma once
 // Which HID access the program runs on, and the device-change notices that go with it.
-// Kept apart from the link's headers: the simulator is built without them.
 
 #include <memory>
 
