@@ -43,7 +43,7 @@ enum ReportMode {
 constexpr int frameOutputReportLength = 63; // report id included
 constexpr int reportSlotSize = 64;          // bytes kept of one report, in and out
 constexpr int maxCommandPayload = 61;
-constexpr int chunkHeaderBytes = 8;         // report id, 6 header bytes, count
+constexpr int chunkHeaderBytes = 8; // report id, 6 header bytes, count
 constexpr quint32 flashPageSize = 1024;
 
 using ReportBytes = std::array<quint8, reportSlotSize>;

@@ -20,8 +20,8 @@ constexpr quint16 frameUsagePage = 0xFF00;
 // The shape of the frame's interface; there is no vendor or product test.
 bool isFrameInterface(const HidInterfaceInfo &info)
 {
-    return info.outputReportLength == frameOutputReportLength && info.usagePage == frameUsagePage
-        && info.hasOutputValue && info.hasInputButton;
+    return info.outputReportLength == frameOutputReportLength && info.usagePage == frameUsagePage &&
+           info.hasOutputValue && info.hasInputButton;
 }
 
 int writeLength(const HidDevice &device)
@@ -98,8 +98,8 @@ void usbcommuncation::sendPhase(HidDevice &device)
         slot = sendRing[size_t(sendRead)];
     }
     const int length = std::min<int>(slot.length, reportSlotSize);
-    const HidIoResult written = backend->write(device.handle, slot.report.data(), length,
-                                               writeTimeoutMs);
+    const HidIoResult written =
+        backend->write(device.handle, slot.report.data(), length, writeTimeoutMs);
     std::lock_guard<std::mutex> ringLock(sendMutex);
     SendSlot &queued = sendRing[size_t(sendRead)];
     const bool delivered = written.status == HidIoStatus::Ok && written.bytes == length;
@@ -122,16 +122,16 @@ bool usbcommuncation::blockPhase()
         bool hardError = device == nullptr;
         if (device) {
             const int sent = bulkSent;
-            const int n = chunkLength(bulkTotal - sent, bulkHeader->flashAddress,
-                                      device->outputReportLength);
+            const int n =
+                chunkLength(bulkTotal - sent, bulkHeader->flashAddress, device->outputReportLength);
             if (n == 0) {
                 hardError = true; // a report too short to carry data
             } else {
-                const ReportBytes chunk = buildChunkReport(device->outputReportId, *bulkHeader,
-                                                           bulkData + sent, n);
+                const ReportBytes chunk =
+                    buildChunkReport(device->outputReportId, *bulkHeader, bulkData + sent, n);
                 const int length = writeLength(*device);
-                const HidIoResult written = backend->write(device->handle, chunk.data(), length,
-                                                           writeTimeoutMs);
+                const HidIoResult written =
+                    backend->write(device->handle, chunk.data(), length, writeTimeoutMs);
                 if (written.status == HidIoStatus::Ok && written.bytes == length) {
                     bulkSent = sent + n;
                     bulkHeader->flashAddress += quint32(n);
@@ -176,8 +176,8 @@ void usbcommuncation::queueReboots()
 {
     if (connected && currentDevice) {
         const HidDevice &device = *currentDevice;
-        const ReportBytes reboot = buildOutputReport(device.outputReportId, BOOT_CMD_REBOOT,
-                                                     nullptr, 0);
+        const ReportBytes reboot =
+            buildOutputReport(device.outputReportId, BOOT_CMD_REBOOT, nullptr, 0);
         queueSlot(reboot, device.outputReportLength);
         if (connected)
             queueSlot(reboot, device.outputReportLength);
@@ -188,10 +188,10 @@ void usbcommuncation::queueReboots()
 
 bool usbcommuncation::readPhase(HidDevice &device)
 {
-    const int capacity = std::clamp(device.caps.inputReportLength, reportSlotSize,
-                                    int(readBuffer.size()));
-    const HidIoResult read = backend->read(device.handle, readBuffer.data(), capacity,
-                                           readTimeoutMs);
+    const int capacity =
+        std::clamp(device.caps.inputReportLength, reportSlotSize, int(readBuffer.size()));
+    const HidIoResult read =
+        backend->read(device.handle, readBuffer.data(), capacity, readTimeoutMs);
     if (read.status != HidIoStatus::Ok || read.bytes <= 0)
         return false;
     storeReport(device, readBuffer.data(), std::min(read.bytes, capacity));
@@ -286,8 +286,8 @@ void usbcommuncation::rebootAfterDownload()
 bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data, int dataSize,
                                      BlockWriteHeader *header)
 {
-    if (bulkIdle != 1 || !data || !header
-        || !blockWriteAcceptable(total, header->flashAddress, dataSize))
+    if (bulkIdle != 1 || !data || !header ||
+        !blockWriteAcceptable(total, header->flashAddress, dataSize))
         return false;
     std::lock_guard<std::mutex> lock(txMutex);
     gainTableExists = hooks && hooks->gainTableExists();
@@ -316,8 +316,9 @@ void usbcommuncation::EnumerateHidDevice()
             break;
         seen.insert(info.path);
         LOG_LINE(QString::fromLocal8Bit(info.path));
-        auto known = std::find_if(Devices.begin(), Devices.end(),
-                                  [&](const HidDevice &device) { return device.path == info.path; });
+        auto known = std::find_if(Devices.begin(), Devices.end(), [&](const HidDevice &device) {
+            return device.path == info.path;
+        });
         if (known != Devices.end()) {
             known->present = true;
             known->isNew = false;

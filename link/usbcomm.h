@@ -187,11 +187,11 @@ private:
     bool queueSlot(const ReportBytes &report, quint8 length); // either thread
     void sendMode(ReportMode mode);
     void sendPhase(HidDevice &device);
-    bool blockPhase();                  // true when chunks were written
+    bool blockPhase(); // true when chunks were written
     void endBulkJob(BulkState state);
     void afterBlock();
     void queueReboots(); // reboot twice while connected, then drop deviceReady for the gain table
-    bool readPhase(HidDevice &device);  // true when a report arrived
+    bool readPhase(HidDevice &device); // true when a report arrived
     void storeReport(HidDevice &device, const quint8 *bytes, int length);
 
     HidBackend *backend;
@@ -205,12 +205,12 @@ private:
 
     const quint8 *bulkData = nullptr;
     BlockWriteHeader *bulkHeader = nullptr;
-    int bulkTimeouts = 0;        // I/O thread
+    int bulkTimeouts = 0;         // I/O thread
     bool rebootAfterBulk = false; // I/O thread: a job ended, its reboots are still to queue
     // Whether the gain table existed when the job started: the I/O thread reads this instead of
     // asking a window.
     std::atomic<bool> gainTableExists{false};
 
-    std::vector<quint8> readBuffer; // I/O thread
+    std::vector<quint8> readBuffer;    // I/O thread
     QSet<QByteArray> unopenableLogged; // nodes whose failed open was logged once
 };

@@ -40,14 +40,13 @@ std::optional<ReportDescriptorInfo> HidapiBackend::describeNode(const QByteArray
     const QByteArray node = hidrawNodeName(path);
     if (node.isEmpty())
         return std::nullopt;
-    QFile file(root + QLatin1Char('/') + QString::fromLatin1(node)
-               + QStringLiteral("/device/report_descriptor"));
+    QFile file(root + QLatin1Char('/') + QString::fromLatin1(node) +
+               QStringLiteral("/device/report_descriptor"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // One byte more than allowed, so an oversized descriptor is seen as such.
     const QByteArray bytes = file.read(maxReportDescriptorSize + 1);
-    return parseReportDescriptor(reinterpret_cast<const quint8 *>(bytes.constData()),
-                                 bytes.size());
+    return parseReportDescriptor(reinterpret_cast<const quint8 *>(bytes.constData()), bytes.size());
 }
 
 std::vector<HidInterfaceInfo> HidapiBackend::listNodes(const hid_device_info *list,
@@ -66,7 +65,8 @@ std::vector<HidInterfaceInfo> HidapiBackend::listNodes(const hid_device_info *li
         entry.path = path;
         entry.vendorId = info->vendor_id;
         entry.productId = info->product_id;
-        if (const auto shape = describeNode(path, root)) {
+        if (const auto descriptor = describeNode(path, root)) {
+            const HidCollectionShape *shape = &descriptor->preferred();
             entry.usagePage = shape->usagePage;
             entry.inputReportId = shape->inputReportId;
             entry.outputReportId = shape->outputReportId;
@@ -151,8 +151,8 @@ HidIoResult HidapiBackend::read(HidHandle handle, quint8 *buffer, int capacity, 
     // Without report ids hidraw gives the data alone; put the id 0 in front so that byte 0 is
     // always the report id.
     const int offset = entry.usesReportIds ? 0 : 1;
-    const int got = hid_read_timeout(entry.device, buffer + offset, size_t(capacity - offset),
-                                     timeoutMs);
+    const int got =
+        hid_read_timeout(entry.device, buffer + offset, size_t(capacity - offset), timeoutMs);
     if (got < 0)
         return {HidIoStatus::Error, 0};
     if (got == 0)

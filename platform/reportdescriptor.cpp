@@ -6,10 +6,21 @@
 namespace {
 enum ItemType { MainItem = 0, GlobalItem = 1, LocalItem = 2 };
 
-enum MainTag { InputTag = 0x8, OutputTag = 0x9, CollectionTag = 0xA, FeatureTag = 0xB,
-               EndCollectionTag = 0xC };
-enum GlobalTag { UsagePageTag = 0x0, ReportSizeTag = 0x7, ReportIdTag = 0x8, ReportCountTag = 0x9,
-                 PushTag = 0xA, PopTag = 0xB };
+enum MainTag {
+    InputTag = 0x8,
+    OutputTag = 0x9,
+    CollectionTag = 0xA,
+    FeatureTag = 0xB,
+    EndCollectionTag = 0xC
+};
+enum GlobalTag {
+    UsagePageTag = 0x0,
+    ReportSizeTag = 0x7,
+    ReportIdTag = 0x8,
+    ReportCountTag = 0x9,
+    PushTag = 0xA,
+    PopTag = 0xB
+};
 enum LocalTag { UsageTag = 0x0 };
 
 constexpr quint8 longItemPrefix = 0xFE;
@@ -19,6 +30,9 @@ constexpr int maxCollectionDepth = 32;
 constexpr quint32 maxReportSize = 256;
 constexpr quint32 maxReportCount = 12288;
 constexpr quint64 maxReportBytes = 16384;
+
+constexpr int maxTopCollections = 32;
+constexpr quint16 vendorUsagePageStart = 0xFF00;
 
 constexpr quint32 constantFlag = 0x01;
 constexpr quint32 variableFlag = 0x02;
@@ -32,6 +46,7 @@ struct GlobalState
 };
 
 enum ReportKind { InputKind, OutputKind, FeatureKind, KindCount };
+using ReportBits = std::array<std::array<quint64, 256>, KindCount>; // bits per kind and id
 
 int reportLength(const std::array<quint64, 256> &bits)
 {
@@ -42,6 +57,14 @@ int reportLength(const std::array<quint64, 256> &bits)
 }
 } // namespace
 
+const HidCollectionShape &ReportDescriptorInfo::preferred() const
+{
+    for (const HidCollectionShape &shape : collections)
+        if (shape.usagePage >= vendorUsagePageStart && shape.hasInputButton && shape.hasOutputValue)
+            return shape;
+    return collections.front();
+}
+
 std::optional<ReportDescriptorInfo> parseReportDescriptor(const quint8 *data, int length)
 {
     if (!data || length <= 0 || length > maxReportDescriptorSize)
@@ -50,10 +73,9 @@ std::optional<ReportDescriptorInfo> parseReportDescriptor(const quint8 *data, in
     ReportDescriptorInfo info;
     GlobalState global;
     std::vector<GlobalState> stack;
-    std::array<std::array<quint64, 256>, KindCount> bits{};
+    ReportBits nodeBits{}; // whole node: bounds every report
+    std::vector<ReportBits> collectionBits;
     int depth = 0;
-    bool sawCollection = false;
-    bool sawMain = false;
     quint32 lastUsage = 0;
     bool lastUsageExtended = false;
 
@@ -81,12 +103,16 @@ std::optional<ReportDescriptorInfo> parseReportDescriptor(const quint8 *data, in
         pos += 1 + size;
 
         if (type == MainItem) {
-            sawMain = true;
             switch (tag) {
             case CollectionTag:
-                if (depth == 0 && !sawCollection) {
-                    sawCollection = true;
-                    info.usagePage = quint16(lastUsageExtended ? (lastUsage >> 16) : global.usagePage);
+                if (depth == 0) {
+                    if (int(info.collections.size()) >= maxTopCollections)
+                        return std::nullopt;
+                    HidCollectionShape shape;
+                    shape.usagePage =
+                        quint16(lastUsageExtended ? (lastUsage >> 16) : global.usagePage);
+                    info.collections.push_back(shape);
+                    collectionBits.emplace_back(); // zeroed
                 }
                 if (++depth > maxCollectionDepth)
                     return std::nullopt;
@@ -98,25 +124,30 @@ std::optional<ReportDescriptorInfo> parseReportDescriptor(const quint8 *data, in
             case InputTag:
             case OutputTag:
             case FeatureTag: {
-                const ReportKind kind = tag == InputTag ? InputKind
-                                      : tag == OutputTag ? OutputKind : FeatureKind;
+                const ReportKind kind = tag == InputTag    ? InputKind
+                                        : tag == OutputTag ? OutputKind
+                                                           : FeatureKind;
                 const quint64 fieldBits = quint64(global.reportSize) * global.reportCount;
-                quint64 &total = bits[kind][global.reportId];
+                quint64 &total = nodeBits[kind][global.reportId];
                 total += fieldBits;
                 if (total > maxReportBytes * 8)
                     return std::nullopt;
+                if (depth == 0)
+                    break; // a field outside every collection belongs to none
+                collectionBits.back()[kind][global.reportId] += fieldBits;
                 if (fieldBits == 0 || (value & constantFlag))
                     break;
+                HidCollectionShape &shape = info.collections.back();
                 const bool variable = value & variableFlag;
-                if (kind == InputKind && !info.hasInputButton
-                    && (!variable || global.reportSize == 1)) {
-                    info.hasInputButton = true;
-                    info.inputReportId = quint8(global.reportId);
+                if (kind == InputKind && !shape.hasInputButton &&
+                    (!variable || global.reportSize == 1)) {
+                    shape.hasInputButton = true;
+                    shape.inputReportId = quint8(global.reportId);
                 }
-                if (kind == OutputKind && !info.hasOutputValue && variable
-                    && global.reportSize > 1) {
-                    info.hasOutputValue = true;
-                    info.outputReportId = quint8(global.reportId);
+                if (kind == OutputKind && !shape.hasOutputValue && variable &&
+                    global.reportSize > 1) {
+                    shape.hasOutputValue = true;
+                    shape.outputReportId = quint8(global.reportId);
                 }
                 break;
             }
@@ -165,11 +196,13 @@ std::optional<ReportDescriptorInfo> parseReportDescriptor(const quint8 *data, in
             lastUsageExtended = size == 4;
         }
     }
-    if (!sawMain || !sawCollection || depth != 0)
+    if (info.collections.empty() || depth != 0)
         return std::nullopt;
 
-    info.inputReportLength = reportLength(bits[InputKind]);
-    info.outputReportLength = reportLength(bits[OutputKind]);
-    info.featureReportLength = reportLength(bits[FeatureKind]);
+    for (size_t i = 0; i < info.collections.size(); ++i) {
+        info.collections[i].inputReportLength = reportLength(collectionBits[i][InputKind]);
+        info.collections[i].outputReportLength = reportLength(collectionBits[i][OutputKind]);
+        info.collections[i].featureReportLength = reportLength(collectionBits[i][FeatureKind]);
+    }
     return info;
 }

@@ -7,17 +7,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const int length = size > size_t(maxReportDescriptorSize) + 1 ? maxReportDescriptorSize + 1
-                                                                   : int(size);
+    const int length =
+        size > size_t(maxReportDescriptorSize) + 1 ? maxReportDescriptorSize + 1 : int(size);
     const auto info = parseReportDescriptor(data, length);
     if (info) {
-        const int lengths[] = {info->inputReportLength, info->outputReportLength,
-                               info->featureReportLength};
-        for (int reportLength : lengths)
-            if (reportLength < 0 || reportLength > 16385)
-                std::abort();
-        if (!info->usesReportIds && (info->inputReportId != 0 || info->outputReportId != 0))
+        if (info->collections.empty())
             std::abort();
+        for (const HidCollectionShape &shape : info->collections) {
+            const int lengths[] = {shape.inputReportLength, shape.outputReportLength,
+                                   shape.featureReportLength};
+            for (int reportLength : lengths)
+                if (reportLength < 0 || reportLength > 16385)
+                    std::abort();
+            if (!info->usesReportIds && (shape.inputReportId != 0 || shape.outputReportId != 0))
+                std::abort();
+        }
     }
     return 0;
 }

@@ -61,8 +61,8 @@ private slots:
         QFETCH(int, keptLength);
         Bytes payload(static_cast<size_t>(payloadLength));
         std::iota(payload.begin(), payload.end(), quint8(0x40));
-        const ReportBytes report = buildOutputReport(7, APP_CMD_SET_MODE, payload.data(),
-                                                     payloadLength);
+        const ReportBytes report =
+            buildOutputReport(7, APP_CMD_SET_MODE, payload.data(), payloadLength);
         QCOMPARE(int(report[0]), 7);
         QCOMPARE(int(report[1]), int(APP_CMD_SET_MODE));
         for (int i = 0; i < keptLength; ++i)
@@ -114,7 +114,8 @@ private slots:
         page.push_back(36);
         std::vector<int> twoPages = page;
         twoPages.insert(twoPages.end(), page.begin(), page.end());
-        QTest::newRow("108 bytes 56 below a boundary") << 108 << 968u << std::vector<int>{52, 4, 52};
+        QTest::newRow("108 bytes 56 below a boundary")
+            << 108 << 968u << std::vector<int>{52, 4, 52};
         QTest::newRow("one page from its boundary") << 1024 << 0x4800u << page;
         QTest::newRow("2048 from a boundary") << 2048 << 0x4800u << twoPages;
         QTest::newRow("shorter than one chunk") << 8 << 0u << std::vector<int>{8};

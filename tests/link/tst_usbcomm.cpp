@@ -53,7 +53,10 @@ Bytes inputReport(quint8 id, quint8 type, int length = 64)
     return report;
 }
 
-Outcome timeoutOutcome() { return {HidIoStatus::Timeout, 0}; }
+Outcome timeoutOutcome()
+{
+    return {HidIoStatus::Timeout, 0};
+}
 } // namespace
 
 class tst_usbcomm : public QObject
@@ -124,10 +127,18 @@ private slots:
         ConnectedLink f;
         oldAdMode = old;
         switch (sender) {
-        case 0: f.link.stopReport(); break;
-        case 1: f.link.setCalibrationReport(); break;
-        case 2: f.link.setDrawReport(); break;
-        default: f.link.startAdStream(); break;
+        case 0:
+            f.link.stopReport();
+            break;
+        case 1:
+            f.link.setCalibrationReport();
+            break;
+        case 2:
+            f.link.setDrawReport();
+            break;
+        default:
+            f.link.startAdStream();
+            break;
         }
         const std::vector<Bytes> writes = f.pass();
         QCOMPARE(writes.size(), size_t(1));
@@ -303,17 +314,17 @@ private slots:
         QTest::newRow("a stalled device is given up")
             << OutcomeList(size_t(usbcommuncation::maxChunkTimeouts), timeoutOutcome()) << false
             << usbcommuncation::maxChunkTimeouts << 0 << false;
-        QTest::newRow("time-outs that recover do not add up")
-            << [] {
-                   OutcomeList list;
-                   for (int i = 0; i < 3; ++i) {
-                       list.insert(list.end(), size_t(usbcommuncation::maxChunkTimeouts - 1),
-                                   timeoutOutcome());
-                       list.push_back(Outcome{});
-                   }
-                   return list;
-               }()
-            << false << 40 + 3 * (usbcommuncation::maxChunkTimeouts - 1) << 2048 << true;
+        QTest::newRow("time-outs that recover do not add up") <<
+            [] {
+                OutcomeList list;
+                for (int i = 0; i < 3; ++i) {
+                    list.insert(list.end(), size_t(usbcommuncation::maxChunkTimeouts - 1),
+                                timeoutOutcome());
+                    list.push_back(Outcome{});
+                }
+                return list;
+            }() << false << 40 + 3 * (usbcommuncation::maxChunkTimeouts - 1)
+                                                              << 2048 << true;
         QTest::newRow("lost connection abandons") << OutcomeList{} << true << 5 << 260 << false;
     }
     void blockEnds()
@@ -337,9 +348,8 @@ private slots:
         QCOMPARE(int(f.pass().size()), expectedWrites);
         QCOMPARE(f.link.bulkSent.load(), expectedSent);
         QCOMPARE(header.flashAddress, 0x4800u + quint32(expectedSent));
-        QVERIFY(f.link.bulkState
-                == (finished ? usbcommuncation::BulkState::Finished
-                             : usbcommuncation::BulkState::Abandoned));
+        QVERIFY(f.link.bulkState == (finished ? usbcommuncation::BulkState::Finished
+                                              : usbcommuncation::BulkState::Abandoned));
         QCOMPARE(log.text().contains("abandoned"), !finished);
         QCOMPARE(f.link.bulkIdle.load(), 0);
         // Either way the reboots follow on the next pass while connected, and the link is idle.
@@ -396,8 +406,8 @@ private slots:
                 QCOMPARE(int(slot[size_t(i)]), i < length ? int(report[size_t(i)]) : 0);
         }
         // Nothing beyond the 64-byte slot was touched.
-        QVERIFY(std::all_of(f.link.openDevice.rxRing[1].begin(),
-                            f.link.openDevice.rxRing[1].end(), [](quint8 b) { return b == 0xEE; }));
+        QVERIFY(std::all_of(f.link.openDevice.rxRing[1].begin(), f.link.openDevice.rxRing[1].end(),
+                            [](quint8 b) { return b == 0xEE; }));
     }
 
     void passWithoutReportAsksForSleep()

@@ -67,8 +67,8 @@ private slots:
             f.link.releaseReceived(read);
             QThread::usleep(200);
             std::lock_guard<std::mutex> lock(f.backend.mutex);
-            if (f.backend.writes.size() >= size_t(commands + 3 + 2) && drained >= reports
-                && f.link.bulkIdle == 1)
+            if (f.backend.writes.size() >= size_t(commands + 3 + 2) && drained >= reports &&
+                f.link.bulkIdle == 1)
                 break;
         }
         f.link.quitRequested = true;

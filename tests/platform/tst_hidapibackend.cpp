@@ -62,8 +62,8 @@ private slots:
         QTest::addColumn<int>("usagePage");
         QTest::newRow("frame") << toBytes(descriptors::vendor()) << true << 0xFF00;
         QTest::newRow("keyboard") << toBytes(descriptors::bootKeyboard()) << true << 0x01;
-        QTest::newRow("oversized") << toBytes(Bytes(5000, 0x08) + descriptors::vendor())
-                                   << false << 0;
+        QTest::newRow("oversized")
+            << toBytes(Bytes(5000, 0x08) + descriptors::vendor()) << false << 0;
         QTest::newRow("garbage") << QByteArray("\xFF\xFF\xFF", 3) << false << 0;
     }
     void describeReadsTheNodesDescriptor()
@@ -76,7 +76,7 @@ private slots:
         const auto info = HidapiBackend::describeNode("/dev/hidraw7", root.path());
         QCOMPARE(info.has_value(), described);
         if (info)
-            QCOMPARE(int(info->usagePage), usagePage);
+            QCOMPARE(int(info->preferred().usagePage), usagePage);
         QVERIFY(!HidapiBackend::describeNode("/dev/hidraw8", root.path()).has_value());
     }
 
@@ -84,7 +84,9 @@ private slots:
     void listNodesMergesCollections()
     {
         QTemporaryDir root;
-        writeNode(root.path(), "hidraw1", toBytes(descriptors::vendor()));
+        // The frame behind a touch screen collection on the same node.
+        writeNode(root.path(), "hidraw1",
+                  toBytes(descriptors::touchScreen() + descriptors::vendor()));
         writeNode(root.path(), "hidraw2", toBytes(descriptors::bootKeyboard()));
         char first[] = "/dev/hidraw1", second[] = "/dev/hidraw2";
         hid_device_info entries[4] = {};

@@ -14,10 +14,11 @@ private slots:
     void formatHasNoSeparators()
     {
         const QString line = formatLogLine("app/mainwindow.cpp", 42, "MainWindow", "USB_CHANGED");
-        QVERIFY2(QRegularExpression(R"(^\n\d\d:\d\d:\d\dapp/mainwindow\.cpp42MainWindow:  USB_CHANGED$)")
-                     .match(line)
-                     .hasMatch(),
-                 qPrintable(line));
+        QVERIFY2(
+            QRegularExpression(R"(^\n\d\d:\d\d:\d\dapp/mainwindow\.cpp42MainWindow:  USB_CHANGED$)")
+                .match(line)
+                .hasMatch(),
+            qPrintable(line));
     }
 
     void macroNamesThisFileRelative()
@@ -28,8 +29,10 @@ private slots:
         std::cout.rdbuf(old);
         const QString text = QString::fromStdString(captured.str());
         // The build strips the source root, so the path starts at the project's folders.
-        QVERIFY2(text.contains(QRegularExpression(R"(^\n\d\d:\d\d:\d\dtests/platform/tst_logline\.cpp\d+macroNamesThisFileRelative:  设备$)")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QRegularExpression(
+                R"(^\n\d\d:\d\d:\d\dtests/platform/tst_logline\.cpp\d+macroNamesThisFileRelative:  设备$)")),
+            qPrintable(text));
     }
 
     void linesFromTwoThreadsStayWhole()
@@ -48,7 +51,8 @@ private slots:
         delete other;
         std::cout.rdbuf(old);
 
-        const QStringList lines = QString::fromStdString(captured.str()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromStdString(captured.str()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2 * count);
         int nextGui = 0, nextIo = 0;
         for (const QString &line : lines) {

@@ -32,25 +32,34 @@ private slots:
         QTest::addColumn<bool>("outputValue");
         QTest::addColumn<int>("inputId");
         QTest::addColumn<int>("outputId");
+        QTest::addColumn<int>("collections");
+        const Bytes touchScreen = descriptors::touchScreen();
+        // One hidraw node, two top-level collections: the vendor one is the frame's.
+        QTest::newRow("touch screen and frame collections")
+            << touchScreen + vendorDescriptor(63, 62, true) << 0xFF00 << 64 << 63 << true << true
+            << 2 << 3 << 2;
+        QTest::newRow("touch screen alone")
+            << touchScreen << 0x0D << 4 << 0 << true << false << 1 << 0 << 1;
         QTest::newRow("frame") << vendorDescriptor(63, 62, true) << 0xFF00 << 64 << 63 << true
-                               << true << 2 << 3;
-        QTest::newRow("frame without ids") << vendorDescriptor(63, 62, false) << 0xFF00 << 64
-                                           << 63 << true << true << 0 << 0;
-        QTest::newRow("64-byte output") << vendorDescriptor(63, 63, true) << 0xFF00 << 64 << 64
-                                        << true << true << 2 << 3;
-        QTest::newRow("keyboard") << bootKeyboard << 0x01 << 9 << 2 << true << false << 0 << 0;
+                               << true << 2 << 3 << 1;
+        QTest::newRow("frame without ids")
+            << vendorDescriptor(63, 62, false) << 0xFF00 << 64 << 63 << true << true << 0 << 0 << 1;
+        QTest::newRow("64-byte output")
+            << vendorDescriptor(63, 63, true) << 0xFF00 << 64 << 64 << true << true << 2 << 3 << 1;
+        QTest::newRow("keyboard") << bootKeyboard << 0x01 << 9 << 2 << true << false << 0 << 0 << 1;
         QTest::newRow("long item skipped")
-            << Bytes{0xFE, 0x02, 0x10, 0xAA, 0xBB} + vendorDescriptor(63, 62, true) << 0xFF00
-            << 64 << 63 << true << true << 2 << 3;
+            << Bytes{0xFE, 0x02, 0x10, 0xAA, 0xBB} + vendorDescriptor(63, 62, true) << 0xFF00 << 64
+            << 63 << true << true << 2 << 3 << 1;
         QTest::newRow("largest allowed size")
-            << Bytes(size_t(maxReportDescriptorSize) - vendorDescriptor(63, 62, true).size(), 0x08)
-                   + vendorDescriptor(63, 62, true)
-            << 0xFF00 << 64 << 63 << true << true << 2 << 3;
+            << Bytes(size_t(maxReportDescriptorSize) - vendorDescriptor(63, 62, true).size(),
+                     0x08) +
+                   vendorDescriptor(63, 62, true)
+            << 0xFF00 << 64 << 63 << true << true << 2 << 3 << 1;
         // Push and pop restore the report size for the output field.
         QTest::newRow("push and pop")
-            << Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0xA4, 0x75, 0x01,
-                     0x95, 0x08, 0x81, 0x02, 0xB4, 0x95, 0x3E, 0x91, 0x02, 0xC0}
-            << 0xFF00 << 2 << 63 << true << true << 0 << 0;
+            << Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0xA4, 0x75,
+                     0x01, 0x95, 0x08, 0x81, 0x02, 0xB4, 0x95, 0x3E, 0x91, 0x02, 0xC0}
+            << 0xFF00 << 2 << 63 << true << true << 0 << 0 << 1;
     }
     void accepted()
     {
@@ -62,15 +71,18 @@ private slots:
         QFETCH(bool, outputValue);
         QFETCH(int, inputId);
         QFETCH(int, outputId);
+        QFETCH(int, collections);
         const auto info = parseReportDescriptor(descriptor.data(), int(descriptor.size()));
         QVERIFY(info.has_value());
-        QCOMPARE(int(info->usagePage), usagePage);
-        QCOMPARE(info->inputReportLength, inputLength);
-        QCOMPARE(info->outputReportLength, outputLength);
-        QCOMPARE(info->hasInputButton, inputButton);
-        QCOMPARE(info->hasOutputValue, outputValue);
-        QCOMPARE(int(info->inputReportId), inputId);
-        QCOMPARE(int(info->outputReportId), outputId);
+        QCOMPARE(int(info->collections.size()), collections);
+        const HidCollectionShape &shape = info->preferred();
+        QCOMPARE(int(shape.usagePage), usagePage);
+        QCOMPARE(shape.inputReportLength, inputLength);
+        QCOMPARE(shape.outputReportLength, outputLength);
+        QCOMPARE(shape.hasInputButton, inputButton);
+        QCOMPARE(shape.hasOutputValue, outputValue);
+        QCOMPARE(int(shape.inputReportId), inputId);
+        QCOMPARE(int(shape.outputReportId), outputId);
         QCOMPARE(info->usesReportIds, inputId != 0);
     }
 
@@ -91,8 +103,8 @@ private slots:
         QTest::newRow("report count over the kernel's") << Bytes{0x96, 0x21, 0x4E} + frame;
         QTest::newRow("report id 0") << Bytes{0x85, 0x00} + frame;
         QTest::newRow("report over 16 KiB")
-            << Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x76, 0x00, 0x01, 0x96, 0x00,
-                     0x30, 0x81, 0x02, 0xC0};
+            << Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x76,
+                     0x00, 0x01, 0x96, 0x00, 0x30, 0x81, 0x02, 0xC0};
         QTest::newRow("sum of fields over 16 KiB")
             << Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x76, 0x00, 0x01, 0x96, 0x00,
                      0x02, 0x81, 0x02, 0x81, 0x02, 0x81, 0x02, 0x81, 0x02, 0x81, 0x02, 0xC0};
@@ -119,8 +131,8 @@ private slots:
     void randomBytesStayBounded()
     {
         QRandomGenerator random(20261214);
-        const quint8 prefixes[] = {0x06, 0x09, 0xA1, 0xC0, 0x75, 0x95, 0x85, 0x81, 0x91,
-                                   0xB1, 0xA4, 0xB4, 0xFE, 0x27, 0x96, 0x76};
+        const quint8 prefixes[] = {0x06, 0x09, 0xA1, 0xC0, 0x75, 0x95, 0x85, 0x81,
+                                   0x91, 0xB1, 0xA4, 0xB4, 0xFE, 0x27, 0x96, 0x76};
         int accepted = 0;
         for (int round = 0; round < 3000; ++round) {
             Bytes bytes(random.bounded(1, 200));
@@ -131,9 +143,12 @@ private slots:
             if (!info)
                 continue;
             ++accepted;
-            QVERIFY(info->inputReportLength >= 0 && info->inputReportLength <= 16385);
-            QVERIFY(info->outputReportLength >= 0 && info->outputReportLength <= 16385);
-            QVERIFY(info->featureReportLength >= 0 && info->featureReportLength <= 16385);
+            QVERIFY(!info->collections.empty());
+            for (const HidCollectionShape &shape : info->collections) {
+                QVERIFY(shape.inputReportLength >= 0 && shape.inputReportLength <= 16385);
+                QVERIFY(shape.outputReportLength >= 0 && shape.outputReportLength <= 16385);
+                QVERIFY(shape.featureReportLength >= 0 && shape.featureReportLength <= 16385);
+            }
         }
         QVERIFY(accepted < 3000);
     }
