@@ -34,9 +34,8 @@ void streamOneSecond(benchmark::State &state)
         }
     }
     state.counters["reports_per_simulated_s"] = double(reports) / double(state.iterations());
-    state.counters["cpu_share"] = benchmark::Counter(double(state.iterations()),
-                                                      benchmark::Counter::kIsRate
-                                                          | benchmark::Counter::kInvert);
+    state.counters["cpu_share"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     backend.close(handle);
 }
 BENCHMARK(streamOneSecond)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

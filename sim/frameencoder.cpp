@@ -67,7 +67,8 @@ QByteArray shipInfoRecord(const QByteArray &cpuId, quint32 shipTime, const QByte
     return record;
 }
 
-std::vector<QByteArray> appReply(quint8 inputId, const QByteArray &block, quint8 endType, int sumError)
+std::vector<QByteArray> appReply(quint8 inputId, const QByteArray &block, quint8 endType,
+                                 int sumError)
 {
     std::vector<QByteArray> reports;
     for (int offset = 0; offset < block.size(); offset += FrameBytes::appPieceDataMax) {
@@ -80,7 +81,8 @@ std::vector<QByteArray> appReply(quint8 inputId, const QByteArray &block, quint8
     }
     QByteArray end = emptyReport(inputId, endType);
     end[4] = char(0xFF);
-    end[5] = char(byteSum(reinterpret_cast<const quint8 *>(block.constData()), block.size()) + sumError);
+    end[5] =
+        char(byteSum(reinterpret_cast<const quint8 *>(block.constData()), block.size()) + sumError);
     reports.push_back(end);
     return reports;
 }
@@ -165,8 +167,8 @@ void resum(QByteArray &frame)
 {
     if (frame.isEmpty())
         return;
-    frame[frame.size() - 1] = char(byteSum(reinterpret_cast<const quint8 *>(frame.constData()),
-                                           frame.size() - 1));
+    frame[frame.size() - 1] =
+        char(byteSum(reinterpret_cast<const quint8 *>(frame.constData()), frame.size() - 1));
 }
 
 } // namespace FrameEncoder

@@ -82,7 +82,8 @@ std::vector<QByteArray> appReply(quint8 inputId, const QByteArray &block, quint8
 // Header: type, 0, 0, u16 counter, scan counts, LED counts, offsets (twice unless family 0x0_).
 QByteArray adHeader(quint8 type, quint16 counter, const AdGeometry &geometry);
 // Header + body + 8-bit sum of both.
-QByteArray adFrame(quint8 type, quint16 counter, const AdGeometry &geometry, const QByteArray &body);
+QByteArray adFrame(quint8 type, quint16 counter, const AdGeometry &geometry,
+                   const QByteArray &body);
 // Kind-3 body: count, then 10 bytes per point.
 QByteArray touchBody(const std::vector<TouchReport> &points);
 // One joined frame as first, middle and last pieces of at most pieceData bytes; the last piece

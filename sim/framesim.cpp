@@ -22,7 +22,7 @@ QByteArray deviceInfoBytes(quint8 bootCode, quint8 flashSize)
     QByteArray info(FrameBytes::deviceInfoLength, '\0');
     uchar *bytes = reinterpret_cast<uchar *>(info.data());
     bytes[0] = bootCode;
-    qToLittleEndian<quint16>(540, bytes + 8);  // hardware 5.40, transmit-power control
+    qToLittleEndian<quint16>(540, bytes + 8);   // hardware 5.40, transmit-power control
     qToLittleEndian<quint16>(1234, bytes + 10); // firmware 1.23.4
     bytes[12] = 1;                              // flash normal
     bytes[13] = flashSize;                      // units of 32 KiB
@@ -31,8 +31,8 @@ QByteArray deviceInfoBytes(quint8 bootCode, quint8 flashSize)
     return info;
 }
 
-FrameSim::DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory, int parameterSize,
-                          quint32 user, quint32 calibration)
+FrameSim::DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 factory,
+                                    int parameterSize, quint32 user, quint32 calibration)
 {
     FrameSim::DeviceProfile profile;
     profile.deviceInfo = deviceInfoBytes(bootCode, flashSize);
@@ -40,7 +40,10 @@ FrameSim::DeviceProfile makeProfile(quint8 bootCode, quint8 flashSize, quint32 f
     return profile;
 }
 
-quint32 readU32(const quint8 *bytes) { return qFromLittleEndian<quint32>(bytes); }
+quint32 readU32(const quint8 *bytes)
+{
+    return qFromLittleEndian<quint32>(bytes);
+}
 
 // First byte from `from` to the end of an output report that is not zero, or -1.
 int firstNonZero(const quint8 *report, int from)
@@ -53,11 +56,26 @@ int firstNonZero(const quint8 *report, int from)
 }
 } // namespace
 
-FrameSim::DeviceProfile FrameSim::DeviceProfile::standard() { return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800); }
-FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode25() { return makeProfile(0x99, 2, 0xF800, 2048, 0x4000, 0x4800); }
-FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode16() { return makeProfile(16, 2, 0xF400, 1024, 0x4000, 0x4800); }
-FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode85() { return makeProfile(85, 4, 0x4000, 2048, 0x5000, 0x5800); }
-FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode95() { return makeProfile(95, 4, 0x4000, 2048, 0x8000, 0x8800); }
+FrameSim::DeviceProfile FrameSim::DeviceProfile::standard()
+{
+    return makeProfile(30, 4, 0x1F800, 2048, 0x4000, 0x4800);
+}
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode25()
+{
+    return makeProfile(0x99, 2, 0xF800, 2048, 0x4000, 0x4800);
+}
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode16()
+{
+    return makeProfile(16, 2, 0xF400, 1024, 0x4000, 0x4800);
+}
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode85()
+{
+    return makeProfile(85, 4, 0x4000, 2048, 0x5000, 0x5800);
+}
+FrameSim::DeviceProfile FrameSim::DeviceProfile::bootCode95()
+{
+    return makeProfile(95, 4, 0x4000, 2048, 0x8000, 0x8800);
+}
 
 FrameSim::FrameSim(std::shared_ptr<SimClock> clock, QByteArray path, InterfaceShape shape,
                    quint8 inputId, quint8 outputId)
@@ -89,7 +107,10 @@ QByteArray FrameSim::defaultFactoryRecord()
         record[board + 19] = char(0x01); // gain 2
         record[board + 34] = char(0x05); // transmit power
     }
-    qToLittleEndian<quint32>((1u << 15) | (1u << 23), reinterpret_cast<uchar *>(record.data()) + 51);
+    // Switch word at 51..54: automatic gain (bit 15) and per-axis gain (bit 23).
+    uchar flags[4];
+    qToLittleEndian<quint32>((1u << 15) | (1u << 23), flags);
+    record.replace(51, 4, reinterpret_cast<const char *>(flags), 4);
     return record;
 }
 
@@ -99,7 +120,8 @@ QByteArray FrameSim::defaultAppParamBlock()
     return makeAppParamBlock(3, 40, 2, 36);
 }
 
-QByteArray FrameSim::makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards, int yLedsPerBoard,
+QByteArray FrameSim::makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards,
+                                       int yLedsPerBoard,
                                        const std::vector<std::pair<int, int>> &xOverrides,
                                        const std::vector<std::pair<int, int>> &yOverrides)
 {
@@ -144,7 +166,8 @@ HidInterfaceInfo FrameSim::info() const
         info.inputReportId = m_inputId;
         info.outputReportId = m_outputId;
         info.inputReportLength = FrameBytes::inputReportLength;
-        info.outputReportLength = m_shape == InterfaceShape::Vendor64 ? 64 : FrameBytes::outputReportLength;
+        info.outputReportLength =
+            m_shape == InterfaceShape::Vendor64 ? 64 : FrameBytes::outputReportLength;
         info.hasInputButton = true;
         info.hasOutputValue = true;
         break;
@@ -173,18 +196,24 @@ int FrameSim::epoch() const
     return m_epoch;
 }
 
-bool FrameSim::answers() const { return m_shape == InterfaceShape::Frame; }
+bool FrameSim::answers() const
+{
+    return m_shape == InterfaceShape::Frame;
+}
 
 HidIoResult FrameSim::write(int epoch, const quint8 *data, int length)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_present || epoch != m_epoch)
         return {HidIoStatus::Error, 0};
-    const int expected = m_shape == InterfaceShape::Keyboard ? 2
-        : (m_shape == InterfaceShape::Vendor64 ? 64 : FrameBytes::outputReportLength);
+    const int expected =
+        m_shape == InterfaceShape::Keyboard
+            ? 2
+            : (m_shape == InterfaceShape::Vendor64 ? 64 : FrameBytes::outputReportLength);
     if (length != expected) {
         if (m_shape != InterfaceShape::Keyboard)
-            protocolError(QStringLiteral("output report of %1 bytes, expected %2").arg(length).arg(expected));
+            protocolError(
+                QStringLiteral("output report of %1 bytes, expected %2").arg(length).arg(expected));
         return {HidIoStatus::Error, 0};
     }
     if (m_failWrites > 0) {
@@ -207,7 +236,8 @@ HidIoResult FrameSim::write(int epoch, const quint8 *data, int length)
 HidIoResult FrameSim::read(int epoch, quint8 *buffer, int capacity, int timeoutMs)
 {
     using SteadyClock = std::chrono::steady_clock;
-    const SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
+    const SteadyClock::time_point deadline =
+        SteadyClock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (!m_present || epoch != m_epoch)
@@ -232,7 +262,8 @@ HidIoResult FrameSim::read(int epoch, quint8 *buffer, int capacity, int timeoutM
         // when a test advances it, which wakes us.
         const qint64 next = nextEventLocked();
         if (!m_clock->isManual() && next >= 0)
-            wakeAt = std::min(wakeAt, steadyNow + std::chrono::microseconds(qMax<qint64>(0, next - now)));
+            wakeAt = std::min(wakeAt,
+                              steadyNow + std::chrono::microseconds(qMax<qint64>(0, next - now)));
         m_wake.wait_until(lock, wakeAt);
     }
 }
@@ -272,8 +303,9 @@ void FrameSim::handleReport(const quint8 *data, int length, qint64 now)
     }
     const quint8 command = data[1];
     // Bytes past what a command uses must be zero; anything else is a misplaced field.
-    const bool chunk = command == FrameBytes::blockFactoryParam || command == FrameBytes::blockUserParam
-        || command == FrameBytes::blockCalibration;
+    const bool chunk = command == FrameBytes::blockFactoryParam ||
+                       command == FrameBytes::blockUserParam ||
+                       command == FrameBytes::blockCalibration;
     const int used = command == FrameBytes::commandSetMode ? 4 : 2;
     const int nonZero = chunk ? -1 : firstNonZero(data, used);
     if (nonZero >= 0)
@@ -289,13 +321,13 @@ void FrameSim::handleReport(const quint8 *data, int length, qint64 now)
         queueAnswer(command, {FrameEncoder::bootReply(m_inputId, command, m_cpuId)}, now);
         break;
     case FrameBytes::commandReadShipInfo:
-        queueAnswer(command,
-                    {FrameEncoder::bootReply(m_inputId, command,
-                                             FrameEncoder::shipInfoRecord(m_cpuId, m_ship.shipTime,
-                                                                          m_ship.serial, m_ship.model,
-                                                                          m_ship.customModel,
-                                                                          m_ship.noTexts))},
-                    now);
+        queueAnswer(
+            command,
+            {FrameEncoder::bootReply(
+                m_inputId, command,
+                FrameEncoder::shipInfoRecord(m_cpuId, m_ship.shipTime, m_ship.serial, m_ship.model,
+                                             m_ship.customModel, m_ship.noTexts))},
+            now);
         break;
     case FrameBytes::commandReadFactoryParam:
     case FrameBytes::commandReadUserParam: {
@@ -309,7 +341,9 @@ void FrameSim::handleReport(const quint8 *data, int length, qint64 now)
         setMode(data + 2, now);
         break;
     case FrameBytes::commandReadAppParam:
-        queueAnswer(command, FrameEncoder::appReply(m_inputId, m_appParam, m_appEndType, m_appSumError), now);
+        queueAnswer(command,
+                    FrameEncoder::appReply(m_inputId, m_appParam, m_appEndType, m_appSumError),
+                    now);
         break;
     case FrameBytes::commandReboot:
         reboot(now);
@@ -446,14 +480,24 @@ void FrameSim::handleChunk(const quint8 *data, qint64 now)
     else if (count < 4 || count > FrameBytes::outputReportLength - 8 || count % 4 != 0)
         fault = QStringLiteral("chunk of %1 bytes").arg(count);
     else if (address % 1024 + quint32(count) > 1024)
-        fault = QStringLiteral("chunk at 0x%1 of %2 bytes crosses a 1 KiB boundary").arg(address, 0, 16).arg(count);
+        fault = QStringLiteral("chunk at 0x%1 of %2 bytes crosses a 1 KiB boundary")
+                    .arg(address, 0, 16)
+                    .arg(count);
     else if (firstNonZero(data, 8 + count) >= 0)
         fault = QStringLiteral("chunk of %1 bytes has data after its end").arg(count);
     else if (address < base || qint64(address) + count > qint64(base) + size)
-        fault = QStringLiteral("chunk at 0x%1 outside the region 0x%2/%3").arg(address, 0, 16).arg(base, 0, 16).arg(size);
-    if (fault.isEmpty() && m_session.open && (type != m_session.type || address != m_session.next)) {
-        const QString reason = QStringLiteral("chunk at 0x%1 of type %2 does not follow 0x%3 of type %4")
-                                   .arg(address, 0, 16).arg(type).arg(m_session.next, 0, 16).arg(m_session.type);
+        fault = QStringLiteral("chunk at 0x%1 outside the region 0x%2/%3")
+                    .arg(address, 0, 16)
+                    .arg(base, 0, 16)
+                    .arg(size);
+    if (fault.isEmpty() && m_session.open &&
+        (type != m_session.type || address != m_session.next)) {
+        const QString reason =
+            QStringLiteral("chunk at 0x%1 of type %2 does not follow 0x%3 of type %4")
+                .arg(address, 0, 16)
+                .arg(type)
+                .arg(m_session.next, 0, 16)
+                .arg(m_session.type);
         protocolError(reason);
         abandonBlock(reason, now);
         // A chunk at its region's base starts a new block; anything else is lost.
@@ -461,13 +505,16 @@ void FrameSim::handleChunk(const quint8 *data, qint64 now)
             return;
     }
     if (fault.isEmpty() && !m_session.open && address != base)
-        fault = QStringLiteral("block starts at 0x%1, not at the region base 0x%2").arg(address, 0, 16).arg(base, 0, 16);
+        fault = QStringLiteral("block starts at 0x%1, not at the region base 0x%2")
+                    .arg(address, 0, 16)
+                    .arg(base, 0, 16);
     if (!fault.isEmpty()) {
         protocolError(fault);
         if (m_session.open)
             abandonBlock(fault, now);
         else
-            m_blockEvents.push_back({BlockEvent::Rejected, type, address, fault, now, QByteArray()});
+            m_blockEvents.push_back(
+                {BlockEvent::Rejected, type, address, fault, now, QByteArray()});
         return;
     }
     if (!m_session.open) {
@@ -500,9 +547,11 @@ void FrameSim::finishBlock(qint64 now)
     const int words = image.size() / 4;
     const quint8 *bytes = reinterpret_cast<const quint8 *>(image.constData());
     const bool crcOk = wordCrc32(bytes, words - 1) == readU32(bytes + image.size() - 4);
-    const bool erase = type == FrameBytes::blockUserParam && image.count(char(0xFF)) == image.size();
+    const bool erase =
+        type == FrameBytes::blockUserParam && image.count(char(0xFF)) == image.size();
     if (!crcOk && !erase) {
-        const QString reason = QStringLiteral("block type %1 at 0x%2: CRC does not match").arg(type).arg(base, 0, 16);
+        const QString reason =
+            QStringLiteral("block type %1 at 0x%2: CRC does not match").arg(type).arg(base, 0, 16);
         protocolError(reason);
         m_blockEvents.push_back({BlockEvent::Rejected, type, base, reason, now, image});
         return;
@@ -529,11 +578,13 @@ void FrameSim::storeRecordImage(quint8 type)
     int size = 0;
     if (!regionOf(type, &base, &size))
         return;
-    const QByteArray &record = type == FrameBytes::blockFactoryParam ? m_factoryRecord : m_userRecord;
+    const QByteArray &record =
+        type == FrameBytes::blockFactoryParam ? m_factoryRecord : m_userRecord;
     QByteArray image(size, char(0xFF));
     if (quint8(record[0]) != 0xFF) {
         std::memcpy(image.data(), record.constData(), size_t(qMin(size, record.size())));
-        const quint32 crc = wordCrc32(reinterpret_cast<const quint8 *>(image.constData()), size / 4 - 1);
+        const quint32 crc =
+            wordCrc32(reinterpret_cast<const quint8 *>(image.constData()), size / 4 - 1);
         qToLittleEndian<quint32>(crc, reinterpret_cast<uchar *>(image.data()) + size - 4);
     }
     writeFlash(base, image);
@@ -546,7 +597,8 @@ std::vector<FrameSim::Contact> FrameSim::contactsAt(qint64 now) const
     std::vector<Contact> contacts;
     for (const Press &press : m_presses) {
         if (press.start <= now && now < press.end)
-            contacts.push_back({press.point.x, press.point.y, press.point.width, press.point.height});
+            contacts.push_back(
+                {press.point.x, press.point.y, press.point.width, press.point.height});
     }
     if (m_touchSource) {
         for (const TouchReport &point : m_touchSource(now / microsecondsPerMs)) {
@@ -610,7 +662,9 @@ void FrameSim::pumpLocked(qint64 now)
     // Presses long over leave nothing more to send.
     m_presses.erase(std::remove_if(m_presses.begin(), m_presses.end(),
                                    [now](const Press &press) {
-                                       return press.end + 2 * touchFramePeriodMs * microsecondsPerMs < now;
+                                       return press.end + 2 * qint64(touchFramePeriodMs) *
+                                                              microsecondsPerMs <
+                                              now;
                                    }),
                     m_presses.end());
 }
@@ -704,7 +758,8 @@ int FrameSim::sendFrame(QByteArray frame, qint64 due, bool faultable)
             FrameEncoder::resum(frame);
             break;
         case StreamFault::OversizedFrame:
-            frame.insert(frame.size() - 1, QByteArray(maximumFrameBytes + 100 - frame.size(), '\0'));
+            frame.insert(frame.size() - 1,
+                         QByteArray(maximumFrameBytes + 100 - frame.size(), '\0'));
             FrameEncoder::resum(frame);
             break;
         }
@@ -936,6 +991,25 @@ std::vector<FrameSim::ReceivedReport> FrameSim::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
+}
+
+int FrameSim::receivedCount(quint8 command) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(std::count_if(
+        m_received.begin(), m_received.end(), [command](const ReceivedReport &report) {
+            return report.bytes.size() > 1 && quint8(report.bytes[1]) == command;
+        }));
+}
+
+QByteArray FrameSim::lastModeBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto report = m_received.rbegin(); report != m_received.rend(); ++report) {
+        if (report->bytes.size() >= 4 && quint8(report->bytes[1]) == FrameBytes::commandSetMode)
+            return report->bytes.mid(2, 2);
+    }
+    return QByteArray();
 }
 
 void FrameSim::clearReceived()

@@ -50,7 +50,8 @@ public:
         OversizedFrame,   // padded beyond 16 KiB (the sum still matches)
     };
 
-    // Where the frame keeps its blocks. Set as literals per device profile, never derived by host code.
+    // Where the frame keeps its blocks. Set as literals per device profile, never derived by host
+    // code.
     struct FlashRegions
     {
         quint32 factoryAddress = 0;
@@ -66,9 +67,11 @@ public:
         QByteArray deviceInfo; // 16 bytes
         FlashRegions regions;
 
-        // Boot code 30, flash byte 4 (128 KiB): factory 0x1F800/2048, user 0x4000, calibration 0x4800/2048.
+        // Boot code 30, flash byte 4 (128 KiB): factory 0x1F800/2048, user 0x4000, calibration
+        // 0x4800/2048.
         static DeviceProfile standard();
-        // Boot code 0x99 (25), flash byte 2: factory 0xF800/2048, user 0x4000, calibration 0x4800/2048.
+        // Boot code 0x99 (25), flash byte 2: factory 0xF800/2048, user 0x4000, calibration
+        // 0x4800/2048.
         static DeviceProfile bootCode25();
         // Boot code 16, flash byte 2: factory 0xF400/1024, user 0x4000, calibration 0x4800/2048.
         static DeviceProfile bootCode16();
@@ -120,7 +123,8 @@ public:
     static QByteArray defaultAppParamBlock();
     // A 200-byte application block: board counts, LEDs per board, and up to six (board index
     // from 0, LED count) pairs per axis that override single boards.
-    static QByteArray makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards, int yLedsPerBoard,
+    static QByteArray makeAppParamBlock(int xBoards, int xLedsPerBoard, int yBoards,
+                                        int yLedsPerBoard,
                                         const std::vector<std::pair<int, int>> &xOverrides = {},
                                         const std::vector<std::pair<int, int>> &yOverrides = {});
     static QByteArray defaultCpuId();
@@ -153,11 +157,13 @@ public:
     void setPartialFlags(quint8 flags);  // 0x04 default, or 0x08, for type 0x30
     void setTouchFrameType(quint8 type); // 0x13 default; 0x03 for old firmware
     void setReferencePeriod(int frames); // reference frames again after this many sample frames
-    void setRebootMode(RebootMode mode, int goneMs = 800, const QByteArray &returnPath = QByteArray());
+    void setRebootMode(RebootMode mode, int goneMs = 800,
+                       const QByteArray &returnPath = QByteArray());
 
     // --- Touches ---
     // A contact held for durationMs from now: status 9 frames at 100 fps, then one status-8 frame.
-    void press(quint16 x, quint16 y, quint8 id, int durationMs, quint16 width = 120, quint16 height = 120);
+    void press(quint16 x, quint16 y, quint8 id, int durationMs, quint16 width = 120,
+               quint16 height = 120);
     // Points added to every touch frame (status as given), asked at each 10 ms tick; status-9
     // points also cast shadows into AD frames. With the manual clock it runs inside advance() on
     // the caller's thread; with the real clock on the ticker or I/O thread, so it must then be
@@ -181,6 +187,10 @@ public:
     bool oldAdMode() const; // the last AD mode request used the old bytes
     int rebootCount() const;
     std::vector<ReceivedReport> received() const;
+    // Received reports whose command byte is `command` (0x11 for reboots, ...).
+    int receivedCount(quint8 command) const;
+    // The mode bytes of the last report-mode command (00 00, 03 AA, ...), empty before any.
+    QByteArray lastModeBytes() const;
     void clearReceived();
     QStringList protocolErrors() const;
     void clearProtocolErrors();
@@ -190,7 +200,7 @@ public:
     QByteArray userRecord() const;
     FlashRegions regions() const;
     AdGeometry geometry() const;
-    int framesSent() const;  // AD and touch frames, references included
+    int framesSent() const; // AD and touch frames, references included
     int queuedReports() const;
     QByteArray path() const;
 

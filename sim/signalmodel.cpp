@@ -2,12 +2,19 @@
 
 #include <QtEndian>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
 // Receivers a scan row can use: the slanted scans lose |offset| LEDs at one end.
-int firstValidLed(int offset) { return qMax(0, -offset); }
-int endValidLed(int ledCount, int offset) { return qMin(ledCount, ledCount - offset); }
+int firstValidLed(int offset)
+{
+    return qMax(0, -offset);
+}
+int endValidLed(int ledCount, int offset)
+{
+    return qMin(ledCount, ledCount - offset);
+}
 } // namespace
 
 void SignalModel::configure(const AdGeometry &geometry, const SignalSettings &settings)
@@ -20,7 +27,7 @@ void SignalModel::configure(const AdGeometry &geometry, const SignalSettings &se
     auto fillAxis = [&](int start, const std::vector<qint16> &offsets, int ledCount, int axis) {
         for (size_t row = 0; row < offsets.size(); ++row) {
             const int offset = offsets[row];
-            char *samples = m_clean.data() + start + int(row) * ledCount;
+            char *samples = m_clean.data() + start + std::ptrdiff_t(row) * ledCount;
             for (int led = firstValidLed(offset); led < endValidLed(ledCount, offset); ++led) {
                 int level = healthyLevel;
                 if (settings.scenario == SignalScenario::OutOfRange)
@@ -28,13 +35,13 @@ void SignalModel::configure(const AdGeometry &geometry, const SignalSettings &se
                 if (settings.axis == axis) {
                     if (settings.scenario == SignalScenario::LowAxis)
                         level = axis == 0 ? 50 : 35;
-                    else if (settings.scenario == SignalScenario::DeadReceiver && led == settings.lamp)
+                    else if ((settings.scenario == SignalScenario::DeadReceiver &&
+                              led == settings.lamp) ||
+                             (settings.scenario == SignalScenario::DeadEmitter &&
+                              led == settings.lamp - offset))
                         level = darkLevel;
-                    else if (settings.scenario == SignalScenario::DeadEmitter
-                             && led == settings.lamp - offset)
-                        level = darkLevel;
-                    else if (settings.scenario == SignalScenario::WeakLamp && offset == 0
-                             && led == settings.lamp)
+                    else if (settings.scenario == SignalScenario::WeakLamp && offset == 0 &&
+                             led == settings.lamp)
                         level = healthyLevel / 4 - 10;
                 }
                 samples[led] = char(level);
@@ -81,14 +88,14 @@ void SignalModel::shadeAxis(QByteArray &rows, const std::vector<qint16> &offsets
 {
     for (size_t row = 0; row < offsets.size(); ++row) {
         const int offset = offsets[row];
-        char *samples = rows.data() + rowStart + int(row) * ledCount;
+        char *samples = rows.data() + rowStart + std::ptrdiff_t(row) * ledCount;
         for (const Contact &contact : contacts) {
             const int along = xAxis ? contact.x : contact.y;
             const int across = xAxis ? contact.y : contact.x;
             const int size = xAxis ? contact.width : contact.height;
             // A slanted path crosses the contact shifted by the part of the offset it has run.
-            const int centre = int((qint64(along) * ledCount) / 32768)
-                - int((qint64(offset) * across) / 32768);
+            const int centre =
+                int((qint64(along) * ledCount) / 32768) - int((qint64(offset) * across) / 32768);
             const int half = qMax(1, int((qint64(size) * ledCount) / 32768 / 2));
             const int from = qMax(firstValidLed(offset), centre - half);
             const int to = qMin(endValidLed(ledCount, offset) - 1, centre + half);

@@ -28,7 +28,6 @@ struct SignalSettings
     int noise = 4; // samples vary by up to this much around their level
 };
 
-
 class SignalModel
 {
 public:

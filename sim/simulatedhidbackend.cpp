@@ -28,7 +28,8 @@ SimulatedHidBackend::~SimulatedHidBackend()
         m_ticker.join();
 }
 
-std::shared_ptr<FrameSim> SimulatedHidBackend::add(FrameSim::InterfaceShape shape, quint8 inputId, quint8 outputId)
+std::shared_ptr<FrameSim> SimulatedHidBackend::add(FrameSim::InterfaceShape shape, quint8 inputId,
+                                                   quint8 outputId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     QByteArray path;
@@ -164,7 +165,8 @@ bool SimulatedHidBackend::lookup(HidHandle handle, OpenHandle *open) const
     return true;
 }
 
-HidIoResult SimulatedHidBackend::write(HidHandle handle, const quint8 *data, int length, int timeoutMs)
+HidIoResult SimulatedHidBackend::write(HidHandle handle, const quint8 *data, int length,
+                                       int timeoutMs)
 {
     Q_UNUSED(timeoutMs); // the simulated frame takes a report at once or fails at once
     OpenHandle open;

@@ -35,7 +35,8 @@ public:
 
     // Without a clock: a manual clock. A real clock starts a ticker thread that moves streams and
     // re-enumerations along even while nobody reads.
-    explicit SimulatedHidBackend(std::shared_ptr<SimClock> clock = std::make_shared<ManualSimClock>());
+    explicit SimulatedHidBackend(
+        std::shared_ptr<SimClock> clock = std::make_shared<ManualSimClock>());
     ~SimulatedHidBackend() override;
     SimulatedHidBackend(const SimulatedHidBackend &) = delete;
     SimulatedHidBackend &operator=(const SimulatedHidBackend &) = delete;

@@ -5,7 +5,10 @@
 #include <QtTest>
 
 namespace {
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text)); }
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text));
+}
 
 QByteArray padded(QByteArray bytes, int length = 64)
 {
@@ -35,14 +38,20 @@ private slots:
         QTest::newRow("one all-ones word") << hex("ffffffff") << 0x00000000u;
         QTest::newRow("12345678") << QByteArray("12345678") << 0xFEFC54F9u;
         QTest::newRow("bytes 01 02 03 04") << hex("01020304") << 0x1DABE74Fu;
-        QTest::newRow("identity coefficients")
-            << hex("0000803f" "00000000" "00000000" "00000000" "0000803f" "00000000") << 0xC39FB419u;
+        QTest::newRow("identity coefficients") << hex("0000803f"
+                                                      "00000000"
+                                                      "00000000"
+                                                      "00000000"
+                                                      "0000803f"
+                                                      "00000000")
+                                               << 0xC39FB419u;
     }
     void wordCrc()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(quint32, crc);
-        QCOMPARE(wordCrc32(reinterpret_cast<const quint8 *>(bytes.constData()), bytes.size() / 4), crc);
+        QCOMPARE(wordCrc32(reinterpret_cast<const quint8 *>(bytes.constData()), bytes.size() / 4),
+                 crc);
     }
 
     void bootReplies_data()
@@ -51,22 +60,53 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("device information, standard profile")
             << FrameEncoder::bootReply(0x02, 0x10, FrameSim::DeviceProfile::standard().deviceInfo)
-            << padded(hex("021000" "1e00000000000000" "1c02" "d204" "01" "04" "01" "00"));
+            << padded(hex("021000"
+                          "1e00000000000000"
+                          "1c02"
+                          "d204"
+                          "01"
+                          "04"
+                          "01"
+                          "00"));
         QTest::newRow("device information, boot code 0x99")
             << FrameEncoder::bootReply(0x02, 0x10, FrameSim::DeviceProfile::bootCode25().deviceInfo)
-            << padded(hex("021000" "9900000000000000" "1c02" "d204" "01" "02" "01" "00"));
-        QTest::newRow("cpu id")
-            << FrameEncoder::bootReply(0x02, 0x16, FrameSim::defaultCpuId())
-            << padded(hex("021600" "0a1b2c3d4e5f60718293a4b5"));
+            << padded(hex("021000"
+                          "9900000000000000"
+                          "1c02"
+                          "d204"
+                          "01"
+                          "02"
+                          "01"
+                          "00"));
+        QTest::newRow("cpu id") << FrameEncoder::bootReply(0x02, 0x16, FrameSim::defaultCpuId())
+                                << padded(hex("021600"
+                                              "0a1b2c3d4e5f60718293a4b5"));
         QTest::newRow("ship information")
-            << FrameEncoder::bootReply(0x05, 0x17, FrameEncoder::shipInfoRecord(hex("0102030405060708090a0b0c"), 1700000000u, "SN1", "M7", "", false))
-            << padded(hex("051700" "0102030405060708090a0b0c" "00f15365" "534e3100" "4d3700" "00"));
+            << FrameEncoder::bootReply(0x05, 0x17,
+                                       FrameEncoder::shipInfoRecord(hex("0102030405060708090a0b0c"),
+                                                                    1700000000u, "SN1", "M7", "",
+                                                                    false))
+            << padded(hex("051700"
+                          "0102030405060708090a0b0c"
+                          "00f15365"
+                          "534e3100"
+                          "4d3700"
+                          "00"));
         QTest::newRow("ship information without texts")
-            << FrameEncoder::bootReply(0x02, 0x17, FrameEncoder::shipInfoRecord(hex("0102030405060708090a0b0c"), 0xFFFFFFFFu, "SN1", "M7", "", true))
-            << padded(hex("021700" "0102030405060708090a0b0c" "ffffffff" "ff"));
+            << FrameEncoder::bootReply(0x02, 0x17,
+                                       FrameEncoder::shipInfoRecord(hex("0102030405060708090a0b0c"),
+                                                                    0xFFFFFFFFu, "SN1", "M7", "",
+                                                                    true))
+            << padded(hex("021700"
+                          "0102030405060708090a0b0c"
+                          "ffffffff"
+                          "ff"));
         // 45 text bytes fit; the rest of a long serial number is cut at the report's end.
         QTest::newRow("ship texts cut at the report end")
-            << FrameEncoder::bootReply(0x02, 0x17, FrameEncoder::shipInfoRecord(QByteArray(12, '\0'), 0, QByteArray(50, 'A'), "M", "", false))
+            << FrameEncoder::bootReply(0x02, 0x17,
+                                       FrameEncoder::shipInfoRecord(QByteArray(12, '\0'), 0,
+                                                                    QByteArray(50, 'A'), "M", "",
+                                                                    false))
             << QByteArray(hex("021700") + QByteArray(16, '\0') + QByteArray(45, 'A'));
     }
     void bootReplies()
@@ -100,7 +140,8 @@ private slots:
         QFETCH(int, sumError);
         QFETCH(QByteArray, end);
         const QByteArray block = counting(120);
-        const std::vector<QByteArray> reports = FrameEncoder::appReply(0x02, block, endType, sumError);
+        const std::vector<QByteArray> reports =
+            FrameEncoder::appReply(0x02, block, endType, sumError);
         QCOMPARE(int(reports.size()), 4);
         QCOMPARE(reports[0], QByteArray(hex("022200003b") + block.mid(0, 59)));
         QCOMPARE(reports[1], QByteArray(hex("02223b003b") + block.mid(59, 59)));
@@ -114,7 +155,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("family 1, two offset sets")
             << quint8(0x10)
-            << hex("10 00 00 02 01 02 01 03 00 02 00 00 00 ff ff 01 00 00 00 ff ff 01 00 01 02 03 04 05 06 07 08 3d");
+            << hex("10 00 00 02 01 02 01 03 00 02 00 00 00 ff ff 01 00 00 00 ff ff 01 00 01 02 03 "
+                   "04 05 06 07 08 3d");
         QTest::newRow("family 0, one offset set")
             << quint8(0x00)
             << hex("00 00 00 02 01 02 01 03 00 02 00 00 00 ff ff 01 00 01 02 03 04 05 06 07 08 2e");
@@ -128,7 +170,8 @@ private slots:
         geometry.yLedCount = 2;
         geometry.xOffsets = {0, -1};
         geometry.yOffsets = {1};
-        const QByteArray frame = FrameEncoder::adFrame(type, 0x0102, geometry, hex("0102030405060708"));
+        const QByteArray frame =
+            FrameEncoder::adFrame(type, 0x0102, geometry, hex("0102030405060708"));
         QCOMPARE(frame.toHex(' '), expected.toHex(' '));
     }
 
@@ -139,10 +182,11 @@ private slots:
         geometry.yLedCount = 90;
         geometry.xOffsets = {0};
         geometry.yOffsets = {0};
-        const QByteArray body = FrameEncoder::touchBody({FrameEncoder::TouchReport{16384, 8192, 100, 100, 1, 9}});
+        const QByteArray body =
+            FrameEncoder::touchBody({FrameEncoder::TouchReport{16384, 8192, 100, 100, 1, 9}});
         const QByteArray frame = FrameEncoder::adFrame(0x03, 0, geometry, body);
-        QCOMPARE(frame.toHex(' '),
-                 QByteArray("03 00 00 00 00 01 01 a0 00 5a 00 00 00 00 00 01 00 40 00 20 64 00 64 00 01 09 32"));
+        QCOMPARE(frame.toHex(' '), QByteArray("03 00 00 00 00 01 01 a0 00 5a 00 00 00 00 00 01 00 "
+                                              "40 00 20 64 00 64 00 01 09 32"));
     }
 
     void pieces_data()
@@ -152,9 +196,11 @@ private slots:
         QTest::addColumn<QList<int>>("counts");
         QTest::newRow("short frame, empty last piece") << 27 << hex("3032") << QList<int>{27, 0};
         QTest::newRow("two full pieces") << 122 << hex("3032") << QList<int>{61, 61};
-        QTest::newRow("first, two middle, last") << 203 << hex("30313132") << QList<int>{61, 61, 61, 20};
+        QTest::newRow("first, two middle, last")
+            << 203 << hex("30313132") << QList<int>{61, 61, 61, 20};
         QTest::newRow("default AD frame, 612 bytes")
-            << 612 << hex("3031313131313131313132") << QList<int>{61, 61, 61, 61, 61, 61, 61, 61, 61, 61, 2};
+            << 612 << hex("3031313131313131313132")
+            << QList<int>{61, 61, 61, 61, 61, 61, 61, 61, 61, 61, 2};
     }
     void pieces()
     {
@@ -178,14 +224,25 @@ private slots:
 
     void appParamBlockLayout()
     {
-        const QByteArray block = FrameSim::makeAppParamBlock(3, 40, 2, 30, {{2, 32}}, {{0, 20}, {1, 25}});
+        const QByteArray block =
+            FrameSim::makeAppParamBlock(3, 40, 2, 30, {{2, 32}}, {{0, 20}, {1, 25}});
         QCOMPARE(block.size(), 200);
         QVERIFY(quint8(block[0]) != 0xFF && quint8(block[1]) != 0xFF && quint8(block[2]) != 0xFF);
         QCOMPARE(block.mid(8, 2), hex("0302"));
         QCOMPARE(int(block[142]), 40);
-        QCOMPARE(block.mid(150, 12), hex("0220" "0000" "0000" "0000" "0000" "0000"));
+        QCOMPARE(block.mid(150, 12), hex("0220"
+                                         "0000"
+                                         "0000"
+                                         "0000"
+                                         "0000"
+                                         "0000"));
         QCOMPARE(int(block[169]), 30);
-        QCOMPARE(block.mid(177, 12), hex("0014" "0119" "0000" "0000" "0000" "0000"));
+        QCOMPARE(block.mid(177, 12), hex("0014"
+                                         "0119"
+                                         "0000"
+                                         "0000"
+                                         "0000"
+                                         "0000"));
     }
 
     void defaultRecordsAgree()

@@ -5,7 +5,10 @@
 #include <QtTest>
 
 namespace {
-QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text)); }
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text));
+}
 
 // A report as the host writes it: output id 0x03, command, payload, zero padded to 63 bytes.
 QByteArray command(quint8 code, const QByteArray &payload = QByteArray(), quint8 outputId = 0x03)
@@ -45,7 +48,9 @@ struct Host
 
     HidIoStatus send(const QByteArray &report)
     {
-        return backend.write(handle, reinterpret_cast<const quint8 *>(report.constData()), report.size(), 100).status;
+        return backend
+            .write(handle, reinterpret_cast<const quint8 *>(report.constData()), report.size(), 100)
+            .status;
     }
     // Everything readable now.
     std::vector<QByteArray> drain()
@@ -126,10 +131,20 @@ QByteArray blockImage(int size, bool validCrc)
     return image;
 }
 
-enum class ChunkPlan { Aligned, IgnoresBoundary, StartsLate, SkipsChunk, BadFlag, OddCount, TrailingData, StopsHalfway };
+enum class ChunkPlan {
+    Aligned,
+    IgnoresBoundary,
+    StartsLate,
+    SkipsChunk,
+    BadFlag,
+    OddCount,
+    TrailingData,
+    StopsHalfway
+};
 
 // Chunks as the host's block write lays them out, or broken in one way.
-std::vector<QByteArray> chunks(quint8 type, quint32 address, const QByteArray &image, ChunkPlan plan)
+std::vector<QByteArray> chunks(quint8 type, quint32 address, const QByteArray &image,
+                               ChunkPlan plan)
 {
     std::vector<QByteArray> reports;
     int sent = plan == ChunkPlan::StartsLate ? 52 : 0;
@@ -178,9 +193,11 @@ private slots:
         QTest::addColumn<int>("outputLength");
         QTest::addColumn<bool>("answers");
         QTest::newRow("frame") << FrameSim::InterfaceShape::Frame << 0xFF00 << 63 << true;
-        QTest::newRow("silent frame") << FrameSim::InterfaceShape::SilentFrame << 0xFF00 << 63 << false;
+        QTest::newRow("silent frame")
+            << FrameSim::InterfaceShape::SilentFrame << 0xFF00 << 63 << false;
         QTest::newRow("keyboard") << FrameSim::InterfaceShape::Keyboard << 0x0001 << 2 << false;
-        QTest::newRow("vendor, 64-byte output") << FrameSim::InterfaceShape::Vendor64 << 0xFF00 << 64 << false;
+        QTest::newRow("vendor, 64-byte output")
+            << FrameSim::InterfaceShape::Vendor64 << 0xFF00 << 64 << false;
     }
     void interfaceShapes()
     {
@@ -244,7 +261,8 @@ private slots:
         SimulatedHidBackend backend;
         auto frame = backend.addFrame();
         Host host(backend, "sim:frame0");
-        QCOMPARE(host.send(command(quint8(code), code == 0x21 ? modeOff : QByteArray())), HidIoStatus::Ok);
+        QCOMPARE(host.send(command(quint8(code), code == 0x21 ? modeOff : QByteArray())),
+                 HidIoStatus::Ok);
         const std::vector<QByteArray> reports = host.drain();
         QCOMPARE(int(reports.size()), types.size());
         for (size_t index = 0; index < reports.size(); ++index) {
@@ -287,13 +305,16 @@ private slots:
         QTest::addColumn<QByteArray>("report");
         QTest::addColumn<HidIoStatus>("status");
         QTest::addColumn<int>("answers");
-        QTest::newRow("input id used as output id") << command(0x10, QByteArray(), 0x02) << HidIoStatus::Ok << 0;
+        QTest::newRow("input id used as output id")
+            << command(0x10, QByteArray(), 0x02) << HidIoStatus::Ok << 0;
         QTest::newRow("unknown command") << command(0x42) << HidIoStatus::Ok << 0;
         QTest::newRow("unknown report mode") << command(0x21, hex("0231")) << HidIoStatus::Ok << 0;
         QTest::newRow("64-byte report") << (command(0x10) + '\0') << HidIoStatus::Error << 0;
         // Answered, but the stray byte shows a field written at the wrong place.
-        QTest::newRow("payload on a command without one") << command(0x10, hex("0001")) << HidIoStatus::Ok << 1;
-        QTest::newRow("mode bytes followed by data") << command(0x21, hex("000000000000000001")) << HidIoStatus::Ok << 0;
+        QTest::newRow("payload on a command without one")
+            << command(0x10, hex("0001")) << HidIoStatus::Ok << 1;
+        QTest::newRow("mode bytes followed by data")
+            << command(0x21, hex("000000000000000001")) << HidIoStatus::Ok << 0;
     }
     void foreignReportsAreProtocolErrors()
     {
@@ -323,7 +344,8 @@ private slots:
         QTest::newRow("bad CRC") << 6 << 1 << ChunkPlan::Aligned << false;
         QTest::newRow("calibration with bad CRC") << 7 << 1 << ChunkPlan::Aligned << false;
         QTest::newRow("crossing a 1 KiB boundary") << 7 << 0 << ChunkPlan::IgnoresBoundary << false;
-        QTest::newRow("not starting at the region base") << 6 << 0 << ChunkPlan::StartsLate << false;
+        QTest::newRow("not starting at the region base")
+            << 6 << 0 << ChunkPlan::StartsLate << false;
         QTest::newRow("a chunk missing") << 6 << 0 << ChunkPlan::SkipsChunk << false;
         QTest::newRow("wrong flag byte") << 6 << 0 << ChunkPlan::BadFlag << false;
         QTest::newRow("count not a multiple of 4") << 7 << 0 << ChunkPlan::OddCount << false;
@@ -340,9 +362,11 @@ private slots:
         auto frame = backend.addFrame();
         Host host(backend, "sim:frame0");
         const FrameSim::FlashRegions regions = frame->regions();
-        const quint32 base = type == 5 ? regions.factoryAddress
-                                       : (type == 6 ? regions.userAddress : regions.calibrationAddress);
-        const QByteArray image = imageKind == 2 ? QByteArray(2048, char(0xFF)) : blockImage(2048, imageKind == 0);
+        const quint32 base = type == 5
+                                 ? regions.factoryAddress
+                                 : (type == 6 ? regions.userAddress : regions.calibrationAddress);
+        const QByteArray image =
+            imageKind == 2 ? QByteArray(2048, char(0xFF)) : blockImage(2048, imageKind == 0);
         const QByteArray before = frame->flash(base, 2048);
         const QByteArray userBefore = frame->userRecord();
         const std::vector<QByteArray> reports = chunks(quint8(type), base, image, plan);
@@ -460,7 +484,8 @@ private slots:
         QCOMPARE(codes, (std::vector<int>{DeviceRemoved, DeviceArrived}));
         const std::vector<HidInterfaceInfo> infos = backend.enumerate();
         QCOMPARE(int(infos.size()), 1);
-        const QByteArray expectedPath = returnPath.isEmpty() ? QByteArray("sim:frame0") : returnPath;
+        const QByteArray expectedPath =
+            returnPath.isEmpty() ? QByteArray("sim:frame0") : returnPath;
         QCOMPARE(infos[0].path, expectedPath);
         // The old handle stays dead; a new one works.
         QCOMPARE(host.send(command(0x10)), HidIoStatus::Error);
@@ -516,7 +541,9 @@ private slots:
             QVERIFY(sumHolds(adFrame));
             if (quint8(adFrame[0]) == sampleType)
                 QCOMPARE(adFrame.size(), frameLength);
-            QCOMPARE(adFrame.mid(5, 6), hex("0303" "7800" "4800"));
+            QCOMPARE(adFrame.mid(5, 6), hex("0303"
+                                            "7800"
+                                            "4800"));
             const quint16 counter = qFromLittleEndian<quint16>(adFrame.constData() + 3);
             if (index > 0)
                 QCOMPARE(counter, quint16(previousCounter + 1));
@@ -592,7 +619,11 @@ private slots:
             counts.append(char('0' + touch[header]));
             QCOMPARE(touch.size(), header + 1 + 10 * touch[header] + 1);
             const QByteArray point = touch.mid(header + 1, 10);
-            QCOMPARE(point.left(9), hex("0040" "0020" "6400" "6400" "01"));
+            QCOMPARE(point.left(9), hex("0040"
+                                        "0020"
+                                        "6400"
+                                        "6400"
+                                        "01"));
             statuses.append(char('0' + point[9]));
         }
         // Ticks every 10 ms from the press: both fingers, finger 2 released beside finger 1,
@@ -608,7 +639,8 @@ private slots:
         frame->setTouchFrameType(0x03);
         frame->setTouchSource([](qint64 nowMs) {
             if (nowMs < 30)
-                return std::vector<FrameEncoder::TouchReport>{FrameEncoder::TouchReport{quint16(nowMs * 100), 500, 80, 80, 7, 9}};
+                return std::vector<FrameEncoder::TouchReport>{
+                    FrameEncoder::TouchReport{quint16(nowMs * 100), 500, 80, 80, 7, 9}};
             return std::vector<FrameEncoder::TouchReport>();
         });
         Host host(backend, "sim:frame0");
@@ -646,7 +678,8 @@ private slots:
         const std::vector<QByteArray> reports = host.drain();
         if (fault == FrameSim::StreamFault::CountTooLarge) {
             // The faulty frame is the third; its first piece claims more than a report holds.
-            const Joined clean = join(std::vector<QByteArray>(reports.begin(), reports.begin() + 22));
+            const Joined clean =
+                join(std::vector<QByteArray>(reports.begin(), reports.begin() + 22));
             QVERIFY(clean.wellFormed);
             QCOMPARE(quint8(reports[22][1]), quint8(0x30));
             QCOMPARE(int(quint8(reports[22][2])), 62);
@@ -723,7 +756,8 @@ private slots:
         QCOMPARE(host.send(command(0x10)), HidIoStatus::Timeout);
         frame->shortenNextWrites(1);
         const QByteArray report = command(0x10);
-        const HidIoResult partial = backend.write(host.handle, reinterpret_cast<const quint8 *>(report.constData()), 63, 100);
+        const HidIoResult partial = backend.write(
+            host.handle, reinterpret_cast<const quint8 *>(report.constData()), 63, 100);
         QCOMPARE(partial.status, HidIoStatus::Ok);
         QCOMPARE(partial.bytes, 62);
         QVERIFY(frame->received().empty());
@@ -781,6 +815,13 @@ private slots:
         QCOMPARE(received[0].timeMicroseconds, 0);
         QCOMPARE(received[1].timeMicroseconds, 30000);
         QCOMPARE(received[1].bytes, command(0x21, modeOff));
+        QCOMPARE(frame->lastModeBytes(), hex("0000"));
+        host.send(command(0x11));
+        host.send(command(0x21, modeCalibration));
+        host.send(command(0x11));
+        QCOMPARE(frame->receivedCount(0x11), 2);
+        QCOMPARE(frame->receivedCount(0x10), 1);
+        QCOMPARE(frame->lastModeBytes(), hex("03aa"));
     }
 
     void readerWakesWhenTimeMoves()

@@ -9,7 +9,8 @@ namespace {
 int sampleAt(const QByteArray &rows, int row, int led)
 {
     const FrameEncoder::AdGeometry geometry;
-    const int start = row < 3 ? row * geometry.xLedCount : 3 * geometry.xLedCount + (row - 3) * geometry.yLedCount;
+    const int start = row < 3 ? row * geometry.xLedCount
+                              : 3 * geometry.xLedCount + (row - 3) * geometry.yLedCount;
     return quint8(rows[start + led]);
 }
 } // namespace
@@ -29,17 +30,25 @@ private slots:
         QTest::newRow("healthy straight row") << S::Healthy << 0 << 0 << 0 << 200;
         QTest::newRow("left scan dark before its first receiver") << S::Healthy << 0 << 1 << 5 << 0;
         QTest::newRow("left scan lit from its first receiver") << S::Healthy << 0 << 1 << 6 << 200;
-        QTest::newRow("right scan dark after its last receiver") << S::Healthy << 0 << 2 << 114 << 0;
-        QTest::newRow("right scan lit up to its last receiver") << S::Healthy << 0 << 2 << 113 << 200;
-        QTest::newRow("Y left scan dark before its first receiver") << S::Healthy << 1 << 4 << 3 << 0;
+        QTest::newRow("right scan dark after its last receiver")
+            << S::Healthy << 0 << 2 << 114 << 0;
+        QTest::newRow("right scan lit up to its last receiver")
+            << S::Healthy << 0 << 2 << 113 << 200;
+        QTest::newRow("Y left scan dark before its first receiver")
+            << S::Healthy << 1 << 4 << 3 << 0;
         QTest::newRow("dead emitter, straight row") << S::DeadEmitter << 0 << 0 << 10 << 5;
-        QTest::newRow("dead emitter, left scan receiver e - o") << S::DeadEmitter << 0 << 1 << 16 << 5;
-        QTest::newRow("dead emitter, right scan receiver e - o") << S::DeadEmitter << 0 << 2 << 4 << 5;
-        QTest::newRow("dead emitter, left scan receiver e lit") << S::DeadEmitter << 0 << 1 << 10 << 200;
+        QTest::newRow("dead emitter, left scan receiver e - o")
+            << S::DeadEmitter << 0 << 1 << 16 << 5;
+        QTest::newRow("dead emitter, right scan receiver e - o")
+            << S::DeadEmitter << 0 << 2 << 4 << 5;
+        QTest::newRow("dead emitter, left scan receiver e lit")
+            << S::DeadEmitter << 0 << 1 << 10 << 200;
         QTest::newRow("dead emitter on Y") << S::DeadEmitter << 1 << 5 << 6 << 5;
         QTest::newRow("dead receiver, every scan") << S::DeadReceiver << 0 << 1 << 10 << 5;
-        QTest::newRow("dead receiver, other axis untouched") << S::DeadReceiver << 0 << 3 << 10 << 200;
-        QTest::newRow("weak lamp, straight scan below a quarter") << S::WeakLamp << 0 << 0 << 10 << 40;
+        QTest::newRow("dead receiver, other axis untouched")
+            << S::DeadReceiver << 0 << 3 << 10 << 200;
+        QTest::newRow("weak lamp, straight scan below a quarter")
+            << S::WeakLamp << 0 << 0 << 10 << 40;
         QTest::newRow("weak lamp, slanted scan normal") << S::WeakLamp << 0 << 1 << 10 << 200;
         QTest::newRow("low X axis") << S::LowAxis << 0 << 2 << 50 << 50;
         QTest::newRow("low Y axis") << S::LowAxis << 1 << 3 << 50 << 35;
@@ -64,7 +73,8 @@ private slots:
     void noiseStaysNearTheLevelAndOffTheDarkEnds()
     {
         SignalModel model;
-        model.configure(FrameEncoder::AdGeometry(), SignalSettings{SignalScenario::Healthy, 0, 10, 4});
+        model.configure(FrameEncoder::AdGeometry(),
+                        SignalSettings{SignalScenario::Healthy, 0, 10, 4});
         const QByteArray clean = model.cleanRows();
         bool varied = false;
         for (int frame = 0; frame < 20; ++frame) {
@@ -85,7 +95,8 @@ private slots:
     void touchesCastShadows()
     {
         SignalModel model;
-        model.configure(FrameEncoder::AdGeometry(), SignalSettings{SignalScenario::Healthy, 0, 10, 0});
+        model.configure(FrameEncoder::AdGeometry(),
+                        SignalSettings{SignalScenario::Healthy, 0, 10, 0});
         // Centre of the frame, 1/30 of its width across: LEDs 58..62 of the X straight scan.
         const QByteArray rows = model.sampleRows({SignalModel::Contact{16384, 16384, 1092, 1092}});
         QCOMPARE(sampleAt(rows, 0, 60), int(SignalModel::shadowLevel));
@@ -112,7 +123,8 @@ private slots:
         model.configure(FrameEncoder::AdGeometry(), SignalSettings{});
         const QByteArray body = model.partialBody(model.cleanRows(), quint8(flags));
         QCOMPARE(body.left(11).toHex(' '),
-                 (QByteArray(1, char(flags)) + QByteArray::fromHex("0000 7700 0000 4700 03 03")).toHex(' '));
+                 (QByteArray(1, char(flags)) + QByteArray::fromHex("0000 7700 0000 4700 03 03"))
+                     .toHex(' '));
         QCOMPARE(body.mid(11, 6), rowNumbers);
         QCOMPARE(body.mid(17), model.cleanRows());
     }
