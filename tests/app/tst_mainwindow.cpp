@@ -282,7 +282,9 @@ private slots:
     {
         LinkedWindow linked;
         std::shared_ptr<FrameSim> first = linked.frames.addFrame();
-        QTRY_COMPARE_WITH_TIMEOUT(HIDSendThread->connected.load(), 1, 10000);
+        // Probed, connected and queried: nothing else will touch the status text now.
+        QTRY_COMPARE_WITH_TIMEOUT(HIDSendThread->deviceReady.load(), 1, 10000);
+        QCOMPARE(HIDSendThread->connected.load(), 1);
         const QString marker = QStringLiteral("untouched");
 
         // Same devices: neither step.
