@@ -1,6 +1,5 @@
 #include "app/qdebugstream.h"
 
-#include <QMutexLocker>
 #include <QTextEdit>
 #include <QThread>
 
@@ -54,7 +53,7 @@ int QDebugStream::sync()
 void QDebugStream::write(const char *text, std::size_t count)
 {
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_pending.append(text, count);
         // Cut at '\n' bytes and decode whole lines only, so a character split across writes
         // stays intact.
@@ -94,7 +93,7 @@ void QDebugStream::drain()
     for (;;) {
         QString line;
         {
-            QMutexLocker locker(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             if (m_lines.empty())
                 break;
             line = std::move(m_lines.front());

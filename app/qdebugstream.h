@@ -5,13 +5,13 @@
 // constructed the stream (the GUI thread). Lines completed on other threads are queued and
 // appended there, in the order they were completed.
 
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <atomic>
 #include <deque>
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -48,7 +48,7 @@ private:
     std::string m_pending; // bytes of the unfinished line, guarded by m_mutex
     QPointer<QTextEdit> m_textEdit;
 
-    QMutex m_mutex;
+    std::mutex m_mutex; // a standard mutex, so the thread sanitizer sees it
     std::deque<QString> m_lines; // completed lines not yet in the widget, guarded by m_mutex
     std::atomic<bool> m_drainPosted{false};
     bool m_draining = false; // GUI thread only
