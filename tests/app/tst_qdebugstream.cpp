@@ -8,6 +8,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -131,18 +132,16 @@ private slots:
         const int count = 1000;
         {
             QDebugStream redirect(std::cout, &edit);
-            QThread *io = QThread::create([count] {
+            std::thread io([count] {
                 for (int i = 0; i < count; ++i)
                     writeLogText(QStringLiteral("io-%1\n").arg(i));
             });
-            io->start();
             for (int i = 0; i < count; ++i) {
                 writeLogText(QStringLiteral("gui-%1\n").arg(i));
                 if (i % 50 == 0)
                     QCoreApplication::processEvents();
             }
-            QVERIFY(io->wait(30000));
-            delete io;
+            io.join();
             QTRY_COMPARE(paragraphs(edit).size(), 2 * count);
         }
         QVERIFY(!appendedOffGuiThread);
@@ -163,10 +162,8 @@ private slots:
     {
         QTextEdit edit(initialText);
         QDebugStream redirect(std::cout, &edit);
-        QThread *io = QThread::create([] { writeLogText(QStringLiteral("io first\n")); });
-        io->start();
-        QVERIFY(io->wait(10000));
-        delete io;
+        std::thread io([] { writeLogText(QStringLiteral("io first\n")); });
+        io.join();
         // No event loop ran: the queued line is still waiting when the GUI thread writes.
         QCOMPARE(paragraphs(edit), QStringList{});
         writeLogText(QStringLiteral("gui second\n"));

@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
+
+#include <thread>
 
 class tst_devicemonitor : public QObject
 {
@@ -60,10 +61,8 @@ private slots:
                                     HidrawDeviceMonitor::Source::DirectoryOnly);
         QSignalSpy notices(&monitor, &DeviceMonitor::deviceChanged);
         QVERIFY(monitor.start());
-        QThread *other = QThread::create([&monitor] { monitor.stop(); });
-        other->start();
-        QVERIFY(other->wait(5000));
-        delete other;
+        std::thread other([&monitor] { monitor.stop(); });
+        other.join();
         QCoreApplication::processEvents();
         QVERIFY(touch(dev.filePath("hidraw0")));
         QVERIFY(!notices.wait(500));
