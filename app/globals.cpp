@@ -21,3 +21,4 @@ int mainScreenNumber = 0;
 const char *programPath = "";
 bool signalQualityOn = false;
 const QString versionText = QStringLiteral(" v3.0.6 -- ");
+quint8 lastTitleState = 0;

@@ -42,3 +42,4 @@ extern int mainScreenNumber; // screen the main window is on
 extern const char *programPath;
 extern bool signalQualityOn;
 extern const QString versionText;
+extern quint8 lastTitleState; // connection state the main window's title shows

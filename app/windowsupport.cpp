@@ -89,6 +89,23 @@ QString lanText(const QString &key, const QString &defaultValue)
     return text.isEmpty() ? defaultValue : text;
 }
 
+int storedLanguage()
+{
+    QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    const int language = settings.value(QStringLiteral("Default/Language")).toInt();
+    return language >= 0 && language <= 2 ? language : 0;
+}
+
+bool storeLanguage(int language)
+{
+    QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    settings.setValue(QStringLiteral("Default/Language"), QString::number(language));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 void noticeBox(QWidget *parent, const QString &text)
 {
     if (noticeOverride()) {
@@ -96,6 +113,15 @@ void noticeBox(QWidget *parent, const QString &text)
         return;
     }
     QMessageBox::about(parent, QString(), text);
+}
+
+void informationBox(QWidget *parent, const QString &text)
+{
+    if (noticeOverride()) {
+        noticeOverride()(parent, text);
+        return;
+    }
+    QMessageBox::information(parent, QString(), text);
 }
 
 bool confirmBox(QWidget *parent, const QString &text)

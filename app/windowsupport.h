@@ -40,9 +40,17 @@ private:
 // or the value is empty. n is the main window's language selector index (languageIndex).
 QString lanText(const QString &key, const QString &defaultValue);
 
+// "Default/Language" of lan.ini: 0..2 as stored, 0 when absent, not a number or out of range.
+int storedLanguage();
+// Writes the language as decimal text, keeping the file's other (UTF-8) values intact.
+// False when the file could not be written (a read-only program folder).
+bool storeLanguage(int language);
+
 // Message boxes go through replaceable handlers so tests answer them without a modal loop.
 // noticeBox: about-style box, empty title, the text as given (callers add the seven blanks).
 void noticeBox(QWidget *parent, const QString &text);
+// informationBox: information icon, empty title, OK button; through the notice handler.
+void informationBox(QWidget *parent, const QString &text);
 // confirmBox: Yes/No with No as default; true for Yes.
 bool confirmBox(QWidget *parent, const QString &text);
 using NoticeHandler = std::function<void(QWidget *, const QString &)>;

@@ -1,0 +1,64 @@
+#include "app/programstart.h"
+
+#include "app/globals.h"
+#include "app/hidbackendchoice.h"
+#include "app/mainwindow.h"
+#include "app/qdebugstream.h"
+#include "app/startoptions.h"
+#include "app/windowlinkhooks.h"
+#include "link/linkglobals.h"
+#include "link/usbcomm.h"
+#include "platform/displayinfo.h"
+
+#include <QApplication>
+#include <QTextCodec>
+#include <QTextEdit>
+
+#include <iostream>
+
+namespace {
+// How long teardown waits for the I/O thread to leave its loop.
+constexpr unsigned long ioThreadWaitMs = 2000;
+} // namespace
+
+QTextEdit *createLogWidget(QWidget *parent)
+{
+    auto *log = new QTextEdit(QStringLiteral("coutTextEdit"), parent);
+    log->hide();
+    return log;
+}
+
+int runProgram(int argc, char **argv)
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    auto *window = new MainWindow;
+    window->show();
+
+    // The backend, the hooks and the link live until the process ends: the link is never
+    // destroyed, and its thread may still be finishing when teardown gives up waiting.
+    HidBackend *backend = createHidBackend().release();
+    auto *hooks = new WindowLinkHooks;
+    static const QtDisplayInfo display;
+    HIDSendThread = new usbcommuncation(backend, hooks, &display);
+    HIDSendThread->start(QThread::InheritPriority);
+    window->attachDeviceMonitor(createDeviceMonitor(backend, window));
+
+    programPath = argc > 0 ? argv[0] : "";
+    const StartOptions options = parseStartOptions(argc, argv);
+    oldAdMode = options.oldAdMode ? 1 : 0;
+
+    QTextEdit *coutTextEdit = createLogWidget(window);
+    auto stream = std::make_unique<QDebugStream>(std::cout, coutTextEdit);
+
+    const int result = QApplication::exec();
+
+    // The I/O thread writes its last line while leaving; the stream must outlive that.
+    if (!HIDSendThread->wait(ioThreadWaitMs)) {
+        HIDSendThread->quitRequested = true;
+        HIDSendThread->wait(ioThreadWaitMs);
+    }
+    stream.reset();
+    delete window;
+    return result;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Redirects a standard stream into the hidden log widget, one whole line per paragraph.
+//
+// Threads: any thread may write to the stream; the widget is only touched on the thread that
+// constructed the stream (the GUI thread). Lines completed on other threads are queued and
+// appended there, in the order they were completed.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+class QTextEdit;
+
+class QDebugStream : public std::basic_streambuf<char>
+{
+public:
+    // The widget keeps at most this many paragraphs; older ones fall off the top.
+    static constexpr int maxLogBlocks = 20000;
+
+    // GUI thread. Installs itself as the stream's buffer. When the environment variable
+    // TOUCHFRAME_LOG_STDERR is "1", completed lines are also written to standard error.
+    QDebugStream(std::ostream &stream, QTextEdit *textEdit);
+    // GUI thread, after every other writer has ended: gives the stream its previous buffer back,
+    // then appends what is still queued and the pending text of the unfinished line.
+    ~QDebugStream() override;
+    QDebugStream(const QDebugStream &) = delete;
+    QDebugStream &operator=(const QDebugStream &) = delete;
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char *text, std::streamsize count) override;
+    int sync() override;
+
+private:
+    void write(const char *text, std::size_t count);
+    void deliver();
+    void drain();
+
+    std::ostream &m_stream;
+    std::streambuf *m_oldBuffer;
+    std::string m_pending; // bytes of the unfinished line, guarded by m_mutex
+    QPointer<QTextEdit> m_textEdit;
+
+    std::mutex m_mutex; // a standard mutex, so the thread sanitizer sees it
+    std::deque<QString> m_lines; // completed lines not yet in the widget, guarded by m_mutex
+    std::atomic<bool> m_drainPosted{false};
+    bool m_draining = false; // GUI thread only
+    const bool m_mirror;
+    QObject m_context; // target of queued drains; they die with the stream
+};

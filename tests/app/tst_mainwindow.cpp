@@ -1,0 +1,367 @@
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/qdebugstream.h"
+#include "app/windowlinkhooks.h"
+#include "app/windowsupport.h"
+#include "link/usbcomm.h"
+#include "platform/fakedevicemonitor.h"
+#include "sim/simulatedhidbackend.h"
+#include "widgets/subw_about.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+// Passes everything to the simulated frames and notes when each scan enumerated them.
+class CountingBackend : public HidBackend
+{
+public:
+    explicit CountingBackend(HidBackend &backend) : inner(backend) { clock.start(); }
+    std::vector<HidInterfaceInfo> enumerate() override
+    {
+        scanTimes.push_back(clock.elapsed());
+        return inner.enumerate();
+    }
+    HidHandle open(const QByteArray &path, QString *error) override
+    {
+        return inner.open(path, error);
+    }
+    void close(HidHandle handle) override { inner.close(handle); }
+    HidIoResult write(HidHandle handle, const quint8 *data, int length, int timeoutMs) override
+    {
+        return inner.write(handle, data, length, timeoutMs);
+    }
+    HidIoResult read(HidHandle handle, quint8 *buffer, int capacity, int timeoutMs) override
+    {
+        return inner.read(handle, buffer, capacity, timeoutMs);
+    }
+    int scans() const { return int(scanTimes.size()); }
+
+    HidBackend &inner;
+    QElapsedTimer clock;
+    std::vector<qint64> scanTimes; // GUI thread only
+};
+
+// The main window with the real link over simulated frames on the real clock, built in the
+// program's order: window first (it clears HIDSendThread), then the link and its thread.
+struct LinkedWindow
+{
+    LinkedWindow() : counting(frames)
+    {
+        window.attachDeviceMonitor(&monitor);
+        HIDSendThread = new usbcommuncation(&counting, &hooks);
+        HIDSendThread->start();
+    }
+    ~LinkedWindow()
+    {
+        delete HIDSendThread; // ends its thread first
+        HIDSendThread = nullptr;
+    }
+    // Sends a notice and waits for the scan it schedules.
+    bool noticeAndScan()
+    {
+        const int before = counting.scans();
+        monitor.fire(DeviceArrived);
+        QElapsedTimer waited;
+        waited.start();
+        while (counting.scans() == before && waited.elapsed() < 5000)
+            QTest::qWait(20);
+        return counting.scans() == before + 1;
+    }
+
+    SimulatedHidBackend frames{std::make_shared<RealSimClock>()};
+    CountingBackend counting;
+    WindowLinkHooks hooks;
+    FakeDeviceMonitor monitor;
+    MainWindow window;
+};
+} // namespace
+
+// The window alone (language, title, drag, buttons, the safe close) and over the real link
+// (scans and the connect and disconnect steps).
+class tst_mainwindow : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+
+    void writeSettings(const QByteArray &content)
+    {
+        QFile file(folder->filePath("lan/lan.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString buttonText(MainWindow &window, const char *name)
+    {
+        auto *button = window.findChild<QPushButton *>(name);
+        return button ? button->text() : QStringLiteral("<no %1>").arg(name);
+    }
+
+private slots:
+    void init()
+    {
+        // Each case gets its own application folder with the built translations.
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        QVERIFY(QDir(folder->path()).mkpath("lan"));
+        for (const char *name : {"cns.qm", "en.qm", "cnt.qm"})
+            QVERIFY(QFile::copy(QStringLiteral(BUILT_LAN_DIR "/") + name,
+                                folder->filePath(QStringLiteral("lan/") + name)));
+        AppPaths::setAppDirForTests(folder->path());
+        languageIndex = 0;
+        lastTitleState = 0;
+        setScreenRectForTests({});
+    }
+    void cleanup() { setScreenRectForTests({}); }
+
+    void storedLanguageChoosesTranslation_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("diagnosticButton");
+        const QString chinese = QStringLiteral("诊断工具 v3.0.6 -- 未连接!");
+        QTest::newRow("2") << QByteArray("[Default]\nLanguage=2\n") << 2
+                           << QStringLiteral("診斷工具 v3.0.6 -- 未連接!")
+                           << QStringLiteral("   診 斷  ");
+        QTest::newRow("1") << QByteArray("[Default]\nLanguage=1\n") << 1
+                           << QStringLiteral("Diagnostic tool v3.0.6 -- Disconnected!")
+                           << QStringLiteral("   Diagnostics");
+        QTest::newRow("0") << QByteArray("[Default]\nLanguage=0\n") << 0 << chinese
+                           << QStringLiteral("   诊 断  ");
+        QTest::newRow("absent") << QByteArray() << 0 << chinese << QStringLiteral("   诊 断  ");
+        QTest::newRow("out of range") << QByteArray("[Default]\nLanguage=7\n") << 0 << chinese
+                                      << QStringLiteral("   诊 断  ");
+        QTest::newRow("not a number") << QByteArray("[Default]\nLanguage=abc\n") << 0 << chinese
+                                      << QStringLiteral("   诊 断  ");
+    }
+    void storedLanguageChoosesTranslation()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QString, diagnosticButton);
+        if (!ini.isEmpty())
+            writeSettings(ini);
+        MainWindow window;
+        QCOMPARE(window.findChild<QComboBox *>("cmBox_laguSelect")->currentIndex(), language);
+        QCOMPARE(languageIndex, language);
+        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(buttonText(window, "puBn_diag"), diagnosticButton);
+    }
+
+    void selectingEnglishStoresOne()
+    {
+        writeSettings("[0]\nLabel16=某公司\n");
+        MainWindow window;
+        window.findChild<QComboBox *>("cmBox_laguSelect")->setCurrentIndex(1);
+        QCOMPARE(languageIndex, 1);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Diagnostic tool v3.0.6 -- Disconnected!"));
+        QCOMPARE(buttonText(window, "puBn_about"), QStringLiteral("   About..."));
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        QCOMPARE(settings.value("Default/Language").toString(), QStringLiteral("1"));
+        QCOMPARE(settings.value("0/Label16").toString(), QStringLiteral("某公司"));
+    }
+
+    void constructorLogsWithSourcePlace()
+    {
+        QTextEdit log(QStringLiteral("coutTextEdit"));
+        {
+            QDebugStream redirect(std::cout, &log);
+            MainWindow window;
+        }
+        const QStringList lines = log.toPlainText().split('\n');
+        const QRegularExpression form(
+            QStringLiteral(R"(^\d\d:\d\d:\d\dapp/mainwindow\.cpp\d+MainWindow:  .*$)"));
+        bool found = false;
+        for (const QString &line : lines)
+            found = found || form.match(line).hasMatch();
+        QVERIFY2(found, qPrintable(log.toPlainText()));
+    }
+
+    void dragOnlyOnLowScreens_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("768") << 768 << true;
+        QTest::newRow("899") << 899 << true;
+        QTest::newRow("900") << 900 << false;
+        QTest::newRow("1080") << 1080 << false;
+    }
+    void dragOnlyOnLowScreens()
+    {
+        QFETCH(int, screenHeight);
+        QFETCH(bool, moves);
+        setScreenRectForTests([screenHeight](int) { return QRect(0, 0, 1600, screenHeight); });
+        MainWindow window;
+        window.move(100, 100);
+        const QPoint start = window.pos();
+        const QPoint grab(300, 300);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 200), QPointF(grab),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(230, 220), QPointF(grab + QPoint(30, 20)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &move);
+        QCOMPARE(window.pos(), moves ? start + QPoint(30, 20) : start);
+    }
+
+    void buttonsEnabledLeavesAboutAlone()
+    {
+        MainWindow window;
+        window.setButtonsEnabled(false);
+        for (const char *name : {"puBn_diag", "puBn_calibration", "puBn_tuio", "puBn_productInfo",
+                                 "puBn_showSgn", "puBn_drawPoint"})
+            QVERIFY2(!window.findChild<QPushButton *>(name)->isEnabled(), name);
+        QVERIFY(window.findChild<QPushButton *>("puBn_about")->isEnabled());
+        window.setButtonsEnabled(true);
+        QVERIFY(window.findChild<QPushButton *>("puBn_diag")->isEnabled());
+    }
+
+    void aboutButtonOpensOneAboutBox()
+    {
+        MainWindow window;
+        auto *about = window.findChild<QPushButton *>("puBn_about");
+        QTest::mouseClick(about, Qt::LeftButton);
+        QVERIFY(aboutWindow);
+        QVERIFY(aboutWindow->isVisible());
+        QCOMPARE(aboutWindow->parent(), &window);
+        subw_about *first = aboutWindow;
+        aboutWindow->hide();
+        QTest::mouseClick(about, Qt::LeftButton);
+        QCOMPARE(aboutWindow.data(), first);
+        QVERIFY(aboutWindow->isVisible());
+    }
+
+    void burstOfNoticesGivesOneScanAfterTheLast()
+    {
+        LinkedWindow linked;
+        QTRY_COMPARE(linked.counting.scans(), 1); // the scan at start
+        QTest::qWait(100);
+        QCOMPARE(linked.counting.scans(), 1);
+
+        const int codes[] = {DeviceArrived, DeviceRemoved, DeviceNodesChanged};
+        qint64 lastNotice = 0;
+        for (int code : codes) {
+            if (lastNotice > 0)
+                QTest::qWait(300);
+            const qint64 now = linked.counting.clock.elapsed();
+            if (lastNotice > 0 && now - lastNotice >= 900)
+                QSKIP("the machine was too slow to send the notices within the debounce time");
+            lastNotice = now;
+            linked.monitor.fire(code);
+        }
+        QCOMPARE(linked.counting.scans(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(linked.counting.scans(), 2, 3000);
+        // Coarse timers may fire a little early; the scan still waits out the debounce.
+        QVERIFY2(linked.counting.scanTimes.back() - lastNotice >= 950,
+                 qPrintable(QString::number(linked.counting.scanTimes.back() - lastNotice)));
+        QTest::qWait(300);
+        QCOMPARE(linked.counting.scans(), 2);
+
+        linked.monitor.fire(0x8001); // neither arrival, removal nor node change
+        QTest::qWait(1300);
+        QCOMPARE(linked.counting.scans(), 2);
+    }
+
+    void connectStepsOnlyWhenTheDeviceCountChanges()
+    {
+        LinkedWindow linked;
+        std::shared_ptr<FrameSim> first = linked.frames.addFrame();
+        // Probed, connected and queried: nothing else will touch the status text now.
+        QTRY_COMPARE_WITH_TIMEOUT(HIDSendThread->deviceReady.load(), 1, 10000);
+        QCOMPARE(HIDSendThread->connected.load(), 1);
+        const QString marker = QStringLiteral("untouched");
+
+        // Same devices: neither step.
+        HIDSendThread->linkStatusText = marker;
+        QVERIFY(linked.noticeAndScan());
+        QCOMPARE(HIDSendThread->linkStatusText, marker);
+
+        // One frame replaced by another: the count stays, neither step.
+        first->unplug();
+        std::shared_ptr<FrameSim> second = linked.frames.addFrame();
+        HIDSendThread->linkStatusText = marker;
+        QVERIFY(linked.noticeAndScan());
+        QCOMPARE(HIDSendThread->Devices.size(), std::size_t(1));
+        QCOMPARE(HIDSendThread->linkStatusText, marker);
+        QTRY_COMPARE_WITH_TIMEOUT(HIDSendThread->connected.load(), 1, 10000);
+
+        // The frame leaves: the count changes and the link is not connected.
+        second->unplug();
+        HIDSendThread->linkStatusText = marker;
+        QVERIFY(linked.noticeAndScan());
+        QCOMPARE(HIDSendThread->Devices.size(), std::size_t(0));
+        QCOMPARE(HIDSendThread->connected.load(), 0);
+        QVERIFY(HIDSendThread->linkStatusText != marker);
+    }
+
+    void closesWithoutRunningLink_data()
+    {
+        QTest::addColumn<bool>("withLink");
+        QTest::newRow("no link") << false;
+        QTest::newRow("link thread not started") << true;
+    }
+    void closesWithoutRunningLink()
+    {
+        QFETCH(bool, withLink);
+        MainWindow window;
+        SimulatedHidBackend frames{std::make_shared<RealSimClock>()};
+        WindowLinkHooks hooks;
+        if (withLink)
+            HIDSendThread = new usbcommuncation(&frames, &hooks);
+        window.show();
+        QTimer::singleShot(0, &window, &QWidget::close);
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        const int result = QCoreApplication::exec();
+        delete HIDSendThread;
+        HIDSendThread = nullptr;
+        QCOMPARE(result, 0);
+        QVERIFY(!window.isVisible());
+    }
+
+    void doubleClickWithoutLinkShrinksToMinimum()
+    {
+        MainWindow window;
+        window.resize(1000, 700);
+        QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QCOMPARE(window.size(), window.minimumSize());
+    }
+
+    void hooksReachMainWindowAndBoxes()
+    {
+        MainWindow window;
+        WindowLinkHooks hooks;
+        hooks.setButtonsEnabled(false);
+        QVERIFY(!window.findChild<QPushButton *>("puBn_showSgn")->isEnabled());
+        hooks.setButtonsEnabled(true);
+        QVERIFY(window.findChild<QPushButton *>("puBn_showSgn")->isEnabled());
+
+        QStringList shown;
+        setNoticeHandlerForTests([&](QWidget *parent, const QString &text) {
+            QVERIFY(!parent);
+            shown << text;
+        });
+        hooks.showNotice(QStringLiteral("InvalidParam"), LinkHooks::NoticeKind::About);
+        hooks.showNotice(QStringLiteral("log creat error!"), LinkHooks::NoticeKind::InformationOk);
+        setNoticeHandlerForTests({});
+        QCOMPARE(shown, (QStringList{"InvalidParam", "log creat error!"}));
+    }
+};
+
+QTEST_MAIN(tst_mainwindow)
+#include "tst_mainwindow.moc"

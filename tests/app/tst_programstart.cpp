@@ -1,0 +1,96 @@
+// Starts the whole program on the simulated frame under the offscreen platform, waits for the
+// connection in the title, closes the main window and checks the orderly end. Own main: the
+// program creates its windows, link and log redirection itself. A watchdog ends a hung run
+// with exit code 99.
+
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/programstart.h"
+#include "app/windowsupport.h"
+#include "link/linkglobals.h"
+#include "link/usbcomm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+namespace {
+int failures = 0;
+
+void check(bool condition, const char *what)
+{
+    std::fprintf(stderr, "%s: %s\n", condition ? "PASS" : "FAIL", what);
+    if (!condition)
+        ++failures;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(120));
+        std::fprintf(stderr, "FAIL: watchdog: the program did not end\n");
+        std::_Exit(99);
+    }).detach();
+
+    qputenv("TOUCHFRAME_SIMULATOR", "1");
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+
+    // A private application folder, so the language store never touches the build's lan/.
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("lan");
+    for (const char *name : {"cns.qm", "en.qm", "cnt.qm"})
+        QFile::copy(QStringLiteral(BUILT_LAN_DIR "/") + name,
+                    folder.filePath(QStringLiteral("lan/") + name));
+    AppPaths::setAppDirForTests(folder.path());
+
+    std::streambuf *const consoleBuffer = std::cout.rdbuf();
+    bool sawConnected = false;
+    bool stayedAfterClose = false;
+    bool redirected = false;
+
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!mainWindow || sawConnected)
+            return;
+        redirected = std::cout.rdbuf() != consoleBuffer;
+        if (!mainWindow->windowTitle().endsWith(QStringLiteral("已连接!")))
+            return;
+        sawConnected = true;
+        // The link's thread is running: the close is only a request, the window stays.
+        mainWindow->close();
+        stayedAfterClose = mainWindow && mainWindow->isVisible();
+    });
+    watch.start();
+    QTimer::singleShot(60000, [] {
+        std::fprintf(stderr, "FAIL: no connection within a minute\n");
+        QCoreApplication::exit(98);
+    });
+
+    char program[] = "touchframetool";
+    char option[] = "-oldAD";
+    char *words[] = {program, option, nullptr};
+    const int result = runProgram(2, words);
+
+    check(result == 0, "the event loop ends with exit code 0");
+    check(sawConnected, "the title shows the connection");
+    check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
+    check(redirected, "standard output goes to the log widget while the program runs");
+    check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
+    check(HIDSendThread && HIDSendThread->isFinished(), "the link's thread has ended");
+    check(!mainWindow, "the main window is gone");
+    check(oldAdMode == 1, "-oldAD as first option sets the old mode");
+    check(std::string(programPath) == "touchframetool", "the program path is the first word");
+    std::fprintf(stderr, "%d failure(s)\n", failures);
+    return failures == 0 ? 0 : 1;
+}

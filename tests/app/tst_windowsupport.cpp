@@ -1,0 +1,162 @@
+#include "app/globals.h"
+#include "app/windowsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class tst_windowsupport : public QObject
+{
+    Q_OBJECT
+private:
+    // A fresh folder per case: QSettings keeps a parsed file while its size and time stamp stay
+    // the same, and two cases can write same-sized files within one time stamp tick.
+    std::unique_ptr<QTemporaryDir> folder;
+    QString filePath(const QString &name) const { return folder->filePath(name); }
+
+    void writeSettings(const QByteArray &content)
+    {
+        QFile file(filePath("lan/lan.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    QByteArray readSettings()
+    {
+        QFile file(filePath("lan/lan.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        QVERIFY(QDir(folder->path()).mkpath("lan"));
+        AppPaths::setAppDirForTests(folder->path());
+        languageIndex = 0;
+    }
+
+    void lanTextReadsGroupOfLanguage_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QByteArray groups = "[0]\nLabel16=零号公司\n[1]\nLabel16=One Ltd\nLabel17=\n"
+                                  "[2]\nLabel16=貳號公司\n";
+        QTest::newRow("group 1") << true << groups << 1 << "Label16"
+                                 << "One Ltd";
+        QTest::newRow("group 0, UTF-8") << true << groups << 0 << "Label16"
+                                        << "零号公司";
+        QTest::newRow("group 2, UTF-8") << true << groups << 2 << "Label16"
+                                        << "貳號公司";
+        QTest::newRow("empty value") << true << groups << 1 << "Label17"
+                                     << "default";
+        QTest::newRow("absent key") << true << groups << 2 << "Label17"
+                                    << "default";
+        QTest::newRow("empty key") << true << groups << 1 << ""
+                                   << "default";
+        QTest::newRow("no file") << false << QByteArray() << 1 << "Label16"
+                                 << "default";
+        QTest::newRow("value with a comma")
+            << true << QByteArray("[1]\nLabel16=Foo Co., Ltd.\n") << 1 << "Label16"
+            << "Foo Co., Ltd.";
+        QTest::newRow("quoted value with a comma")
+            << true << QByteArray("[1]\nLabel16=\"Foo, Inc.\"\n") << 1 << "Label16"
+            << "Foo, Inc.";
+    }
+    void lanTextReadsGroupOfLanguage()
+    {
+        QFETCH(bool, fileExists);
+        QFETCH(QByteArray, ini);
+        QFETCH(int, language);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        if (fileExists)
+            writeSettings(ini);
+        languageIndex = language;
+        QCOMPARE(lanText(key, QStringLiteral("default")), expected);
+    }
+
+    void storedLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0") << QByteArray("[Default]\nLanguage=0\n") << 0;
+        QTest::newRow("1") << QByteArray("[Default]\nLanguage=1\n") << 1;
+        QTest::newRow("2") << QByteArray("[Default]\nLanguage=2\n") << 2;
+        QTest::newRow("absent") << QByteArray("[0]\nLabel16=x\n") << 0;
+        QTest::newRow("out of range") << QByteArray("[Default]\nLanguage=7\n") << 0;
+        QTest::newRow("negative") << QByteArray("[Default]\nLanguage=-1\n") << 0;
+        QTest::newRow("not a number") << QByteArray("[Default]\nLanguage=abc\n") << 0;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[Default]\nLanguage=2\n") << 2;
+        QTest::newRow("no file") << QByteArray() << 0;
+    }
+    void storedLanguage()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, expected);
+        if (!ini.isEmpty())
+            writeSettings(ini);
+        QCOMPARE(::storedLanguage(), expected);
+    }
+
+    void storingLanguageKeepsOtherTextsIntact()
+    {
+        const QString company = QStringLiteral("深圳市某某科技有限公司");
+        writeSettings("[1]\nLabel16=" + company.toUtf8() +
+                      "\n[2]\nLabel17=網址\n"
+                      "[Default]\nLanguage=0\n");
+        QVERIFY(storeLanguage(1));
+        QCOMPARE(::storedLanguage(), 1);
+        languageIndex = 1;
+        QCOMPARE(lanText("Label16", "default"), company);
+        languageIndex = 2;
+        QCOMPARE(lanText("Label17", "default"), QStringLiteral("網址"));
+        // The file keeps the texts as UTF-8, readable by the installer's tools.
+        const QByteArray bytes = readSettings();
+        QVERIFY2(bytes.contains(company.toUtf8()), bytes.constData());
+        QVERIFY2(bytes.contains("Language=1"), bytes.constData());
+    }
+
+    void storingLanguageIntoUnwritableFolderFails()
+    {
+        QTemporaryDir readOnly;
+        QVERIFY(QDir(readOnly.path()).mkpath("lan"));
+        QFile::setPermissions(readOnly.filePath("lan"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(readOnly.filePath("lan")).isWritable())
+            QSKIP("running with rights that ignore folder permissions");
+        AppPaths::setAppDirForTests(readOnly.path());
+        const bool stored = storeLanguage(2);
+        AppPaths::setAppDirForTests(folder->path());
+        QFile::setPermissions(readOnly.filePath("lan"), QFileDevice::ReadOwner |
+                                                            QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+        QVERIFY(!stored);
+    }
+
+    void screenNumberOutOfRangeFallsBackToPrimary_data()
+    {
+        QTest::addColumn<int>("screenNumber");
+        QTest::newRow("first") << 0;
+        QTest::newRow("past the end") << QGuiApplication::screens().size();
+        QTest::newRow("negative") << -1;
+    }
+    void screenNumberOutOfRangeFallsBackToPrimary()
+    {
+        QFETCH(int, screenNumber);
+        QVERIFY(QGuiApplication::primaryScreen());
+        QCOMPARE(screenRect(screenNumber), QGuiApplication::primaryScreen()->geometry());
+    }
+};
+
+QTEST_MAIN(tst_windowsupport)
+#include "tst_windowsupport.moc"
