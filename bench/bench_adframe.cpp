@@ -1,16 +1,20 @@
-// Cost of one AD frame after joining: checks, header cache, store, shadows, self-test
-// evaluation, and the AD log's text. "reports_per_s" counts the 61-byte input reports that
+// Cost of the receive path: input reports drained from the ring, joined into AD frames, then
+// checks, header cache, store, shadows and self-test evaluation; and the AD log's text. "reports_per_s" counts the 61-byte input reports that
 // carry the frames; "x_ceiling" is that rate over the 1000 reports a second of a full-speed
 // interrupt endpoint. Target: x_ceiling of 200 or more at the default geometry.
 #include "link/adframebuilder.h"
 #include "link/addatastore.h"
 #include "link/frameprocessor.h"
+#include "link/replyintake.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstring>
+#include <vector>
 
 namespace {
 constexpr int BYTES_PER_REPORT = 61;
@@ -92,6 +96,76 @@ void processFrame(benchmark::State &state)
     state.SetLabel(QStringLiteral("%1, target x_ceiling >= 200").arg(geometry.name).toStdString());
 }
 
+// Joined frames go straight on to the processor, as the link does.
+struct ProcessingSink : ReplySink
+{
+    explicit ProcessingSink(FrameProcessor &processor) : processor(processor) {}
+    void bootReplyReceived(quint8, const quint8 *, int) override {}
+    void appReplyReceived(const quint8 *, int) override {}
+    void adFrameReceived(const quint8 *frame, int length) override
+    {
+        processor.processFrame(frame, length);
+    }
+    FrameProcessor &processor;
+};
+
+constexpr int RING_SLOTS = 256;
+constexpr int SLOT_BYTES = 64;
+constexpr quint8 INPUT_REPORT_ID = 0x02;
+
+// Splits one frame into first, middle and last input reports of 61 data bytes at most.
+std::vector<std::array<quint8, SLOT_BYTES>> framePieces(const QByteArray &frame)
+{
+    std::vector<std::array<quint8, SLOT_BYTES>> pieces;
+    for (int offset = 0; offset < frame.size(); offset += BYTES_PER_REPORT) {
+        const int count = std::min(BYTES_PER_REPORT, int(frame.size()) - offset);
+        const bool last = offset + count >= frame.size();
+        std::array<quint8, SLOT_BYTES> report{};
+        report[0] = INPUT_REPORT_ID;
+        report[1] = quint8(last ? 0x32 : (offset == 0 ? 0x30 : 0x31));
+        report[2] = quint8(count);
+        std::memcpy(report.data() + 3, frame.constData() + offset, size_t(count));
+        pieces.push_back(report);
+    }
+    return pieces;
+}
+
+// The whole receive path on the GUI thread: one drain of a ring holding a poll's worth of
+// reports (20 ms at the full 1000 reports a second), through joining into the processor.
+void receivePath(benchmark::State &state)
+{
+    const Geometry &geometry = geometries[state.range(0)];
+    AdDataStore store;
+    SelfTestHooks hooks;
+    FrameProcessor processor(store, nullptr, &hooks);
+    ProcessingSink sink(processor);
+    ReplyIntake intake(&sink);
+    const AdFrameBuilder b = builderFor(geometry, 0x10);
+
+    std::vector<quint8> ring(RING_SLOTS * SLOT_BYTES, 0);
+    int filled = 0;
+    for (int frameIndex = 0; filled < 200; ++frameIndex) {
+        const auto pieces = framePieces(b.frame(realisticRows(b, frameIndex)));
+        if (filled + int(pieces.size()) > 200)
+            break;
+        for (const auto &piece : pieces)
+            std::memcpy(ring.data() + (filled++) * SLOT_BYTES, piece.data(), SLOT_BYTES);
+    }
+    for (int i = 0; i < AD_SEED_FRAMES; ++i)
+        intake.drain(ring.data(), INPUT_REPORT_ID, 0, filled);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(intake.drain(ring.data(), INPUT_REPORT_ID, 0, filled));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double reportsPerSecond = double(state.iterations()) * filled / elapsed.count();
+    state.counters["reports_per_s"] = benchmark::Counter(reportsPerSecond);
+    state.counters["x_ceiling"] = benchmark::Counter(reportsPerSecond / REPORT_CEILING);
+    state.SetLabel(QStringLiteral("%1, drain and join included, target x_ceiling >= 200")
+                       .arg(geometry.name)
+                       .toStdString());
+}
+
 void storeAndShadows(benchmark::State &state)
 {
     const Geometry &geometry = geometries[state.range(0)];
@@ -146,6 +220,7 @@ void loggerRecord(benchmark::State &state)
 }
 } // namespace
 
+BENCHMARK(receivePath)->DenseRange(0, 1);
 BENCHMARK(processFrame)->DenseRange(0, 1);
 BENCHMARK(storeAndShadows)->DenseRange(0, 1);
 BENCHMARK(selfTestEvaluation)->DenseRange(0, 1);
