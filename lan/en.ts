@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>起始地址：</source>
-        <translation>Start address:</translation>
+        <translation>Start addr.:</translation>
     </message>
     <message>
         <source>设定板数：</source>
@@ -145,15 +145,15 @@
     </message>
     <message>
         <source>接收增益1</source>
-        <translation>Receive gain 1</translation>
+        <translation>RX gain 1</translation>
     </message>
     <message>
         <source>接收增益2</source>
-        <translation>Receive gain 2</translation>
+        <translation>RX gain 2</translation>
     </message>
     <message>
         <source>发射功率</source>
-        <translation>Transmit power</translation>
+        <translation>TX power</translation>
     </message>
     <message>
         <source>设定参数：</source>
@@ -188,39 +188,39 @@
     </message>
     <message>
         <source>板地址</source>
-        <translation>Board address</translation>
+        <translation>Board</translation>
     </message>
     <message>
         <source>0轴增益1</source>
-        <translation>Axis 0 gain 1</translation>
+        <translation>Gain 1</translation>
     </message>
     <message>
         <source>0轴增益2</source>
-        <translation>Axis 0 gain 2</translation>
+        <translation>Gain 2</translation>
     </message>
     <message>
         <source>发射功率</source>
-        <translation>Transmit power</translation>
+        <translation>TX power</translation>
     </message>
     <message>
         <source>0轴增益1[用户]</source>
-        <translation>Axis 0 gain 1 [user]</translation>
+        <translation>Gain 1 [user]</translation>
     </message>
     <message>
         <source>0轴增益2[用户]</source>
-        <translation>Axis 0 gain 2 [user]</translation>
+        <translation>Gain 2 [user]</translation>
     </message>
     <message>
         <source>发射功率[用户]</source>
-        <translation>Transmit power [user]</translation>
+        <translation>TX power [user]</translation>
     </message>
     <message>
         <source>接收增益1 (0~7)</source>
-        <translation>Receive gain 1 (0~7)</translation>
+        <translation>Gain 1 (0~7)</translation>
     </message>
     <message>
         <source>接收增益2 (0~3)</source>
-        <translation>Receive gain 2 (0~3)</translation>
+        <translation>Gain 2 (0~3)</translation>
     </message>
     <message>
         <source>自动增益调整</source>
@@ -236,7 +236,7 @@
     </message>
     <message>
         <source>使能串口报告</source>
-        <translation>Enable serial report</translation>
+        <translation>Serial report</translation>
     </message>
     <message>
         <source>OVX串口协议</source>
@@ -284,7 +284,7 @@
     </message>
     <message>
         <source>PemtraQM470安卓OSD上拉手势</source>
-        <translation>Pemtra QM470 Android OSD swipe-up gesture</translation>
+        <translation>Pemtra QM470 Android OSD gesture</translation>
     </message>
     <message>
         <source>新Ulvane协议</source>
@@ -308,7 +308,7 @@
     </message>
     <message>
         <source>下 载</source>
-        <translation>Download</translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>恢复出厂参数</source>
@@ -324,7 +324,7 @@
     </message>
     <message>
         <source>参数下载失败！</source>
-        <translation>Parameter download failed!</translation>
+        <translation>Writing the parameters failed!</translation>
     </message>
     <message>
         <source>采样点</source>
@@ -340,7 +340,7 @@
     </message>
     <message>
         <source>下载参数，请确认？</source>
-        <translation>Download the parameters to the device?</translation>
+        <translation>Write the parameters to the device?</translation>
     </message>
     <message>
         <source>用户参数将被删除，且不可恢复，确定吗？</source>
@@ -348,7 +348,7 @@
     </message>
     <message>
         <source>参数正在下载，请稍后再试！</source>
-        <translation>Parameters are being downloaded, please try again later!</translation>
+        <translation>Parameters are being written, please try again later!</translation>
     </message>
     <message>
         <source>设备参数未读取完成，请稍后再试！</source>
@@ -360,11 +360,11 @@
     </message>
     <message>
         <source>参数块大小无效，不能下载！</source>
-        <translation>Invalid parameter block size, cannot download!</translation>
+        <translation>Invalid parameter block size, cannot write!</translation>
     </message>
     <message>
         <source>参数块地址无效，不能下载！</source>
-        <translation>Invalid parameter block address, cannot download!</translation>
+        <translation>Invalid parameter block address, cannot write!</translation>
     </message>
     <message>
         <source>增益1越限[0,7]</source>
@@ -376,7 +376,7 @@
     </message>
     <message>
         <source>发射功率越限[0,7]</source>
-        <translation>Transmit power out of range [0,7]</translation>
+        <translation>TX power out of range [0,7]</translation>
     </message>
     <message>
         <source>采样点越限[0,255]</source>
@@ -395,7 +395,7 @@
     </message>
     <message>
         <source>打开其他报表</source>
-        <translation>Open Other Report</translation>
+        <translation>Other report</translation>
     </message>
 </context>
 <context>
@@ -461,15 +461,15 @@
     </message>
     <message>
         <source>重新诊断</source>
-        <translation>Diagnose Again</translation>
+        <translation>Retest</translation>
     </message>
     <message>
         <source>查看报表</source>
-        <translation>View Report</translation>
+        <translation>Report</translation>
     </message>
     <message>
         <source>输出报表</source>
-        <translation>Export Report</translation>
+        <translation>Save report</translation>
     </message>
     <message>
         <source>轴</source>
@@ -501,7 +501,7 @@
     </message>
     <message>
         <source>序列号：</source>
-        <translation>Serial number:</translation>
+        <translation>Serial no.:</translation>
     </message>
     <message>
         <source>硬件版本：</source>
@@ -608,19 +608,19 @@
     </message>
     <message>
         <source>PCBA板数</source>
-        <translation>PCBA boards</translation>
+        <translation>Boards</translation>
     </message>
     <message>
         <source>红外灯管数</source>
-        <translation>Infrared lamps</translation>
+        <translation>IR lamps</translation>
     </message>
     <message>
         <source>X轴：</source>
-        <translation>X axis:</translation>
+        <translation>X axis</translation>
     </message>
     <message>
         <source>Y轴：</source>
-        <translation>Y axis:</translation>
+        <translation>Y axis</translation>
     </message>
     <message>
         <source>尺寸：</source>
@@ -644,15 +644,15 @@
     </message>
     <message>
         <source>出厂时间：</source>
-        <translation>Manufactured:</translation>
+        <translation>Mfg. date:</translation>
     </message>
     <message>
         <source>序列号：</source>
-        <translation>Serial number:</translation>
+        <translation>Serial no.:</translation>
     </message>
     <message>
         <source>使能串口报告</source>
-        <translation>Enable serial report</translation>
+        <translation>Serial report</translation>
     </message>
     <message>
         <source>OVX串口协议</source>
@@ -700,7 +700,7 @@
     </message>
     <message>
         <source>PemtraQM470安卓OSD上拉手势</source>
-        <translation>Pemtra QM470 Android OSD swipe-up gesture</translation>
+        <translation>Pemtra QM470 Android OSD gesture</translation>
     </message>
     <message>
         <source>新Ulvane协议</source>
@@ -716,7 +716,7 @@
     </message>
     <message>
         <source>启用串口报告</source>
-        <translation>Enable serial report</translation>
+        <translation>Serial report</translation>
     </message>
     <message>
         <source>读 取</source>
@@ -724,7 +724,7 @@
     </message>
     <message>
         <source>下 载</source>
-        <translation>Download</translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>恢复出厂参数</source>
@@ -839,7 +839,7 @@
     </message>
     <message>
         <source>下载</source>
-        <translation>Download</translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>恢复出厂参数</source>
