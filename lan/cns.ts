@@ -69,6 +69,17 @@
     </message>
 </context>
 <context>
+    <name>QCustomPlot</name>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>强弱评估</source>
+        <translation>强弱评估</translation>
+    </message>
+</context>
+<context>
     <name>QDialogButtonBox</name>
     <message>
         <source>OK</source>
@@ -112,6 +123,279 @@
     <message>
         <source>获取数据长度有误，解析失败！</source>
         <translation>获取数据长度有误，解析失败！</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_batchSet</name>
+    <message>
+        <source>参数批量修改</source>
+        <translation>参数批量修改</translation>
+    </message>
+    <message>
+        <source>起始地址：</source>
+        <translation>起始地址：</translation>
+    </message>
+    <message>
+        <source>设定板数：</source>
+        <translation>设定板数：</translation>
+    </message>
+    <message>
+        <source>设定项目：</source>
+        <translation>设定项目：</translation>
+    </message>
+    <message>
+        <source>接收增益1</source>
+        <translation>接收增益1</translation>
+    </message>
+    <message>
+        <source>接收增益2</source>
+        <translation>接收增益2</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>发射功率</translation>
+    </message>
+    <message>
+        <source>设定参数：</source>
+        <translation>设定参数：</translation>
+    </message>
+    <message>
+        <source>设 置</source>
+        <translation>设 置</translation>
+    </message>
+    <message>
+        <source>起始地址超出范围</source>
+        <translation>起始地址超出范围</translation>
+    </message>
+    <message>
+        <source>设定板数超出范围</source>
+        <translation>设定板数超出范围</translation>
+    </message>
+    <message>
+        <source>选择正确的设定项目</source>
+        <translation>选择正确的设定项目</translation>
+    </message>
+    <message>
+        <source>选择正确的设定参数</source>
+        <translation>选择正确的设定参数</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_gainTable</name>
+    <message>
+        <source>信号增益调节</source>
+        <translation>信号增益调节</translation>
+    </message>
+    <message>
+        <source>板地址</source>
+        <translation>板地址</translation>
+    </message>
+    <message>
+        <source>0轴增益1</source>
+        <translation>0轴增益1</translation>
+    </message>
+    <message>
+        <source>0轴增益2</source>
+        <translation>0轴增益2</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>发射功率</translation>
+    </message>
+    <message>
+        <source>0轴增益1[用户]</source>
+        <translation>0轴增益1[用户]</translation>
+    </message>
+    <message>
+        <source>0轴增益2[用户]</source>
+        <translation>0轴增益2[用户]</translation>
+    </message>
+    <message>
+        <source>发射功率[用户]</source>
+        <translation>发射功率[用户]</translation>
+    </message>
+    <message>
+        <source>接收增益1 (0~7)</source>
+        <translation>接收增益1 (0~7)</translation>
+    </message>
+    <message>
+        <source>接收增益2 (0~3)</source>
+        <translation>接收增益2 (0~3)</translation>
+    </message>
+    <message>
+        <source>自动增益调整</source>
+        <translation>自动增益调整</translation>
+    </message>
+    <message>
+        <source>各轴增益独立调整</source>
+        <translation>各轴增益独立调整</translation>
+    </message>
+    <message>
+        <source>同轴增益均衡</source>
+        <translation>同轴增益均衡</translation>
+    </message>
+    <message>
+        <source>使能串口报告</source>
+        <translation>使能串口报告</translation>
+    </message>
+    <message>
+        <source>OVX串口协议</source>
+        <translation>OVX串口协议</translation>
+    </message>
+    <message>
+        <source>Korvane串口协议</source>
+        <translation>Korvane串口协议</translation>
+    </message>
+    <message>
+        <source>Belmor手势协议</source>
+        <translation>Belmor手势协议</translation>
+    </message>
+    <message>
+        <source>BelmorOSD协议</source>
+        <translation>BelmorOSD协议</translation>
+    </message>
+    <message>
+        <source>TarvikOSD协议</source>
+        <translation>TarvikOSD协议</translation>
+    </message>
+    <message>
+        <source>Dovrel中控板协议</source>
+        <translation>Dovrel中控板协议</translation>
+    </message>
+    <message>
+        <source>Pemtra无安卓OSD</source>
+        <translation>Pemtra无安卓OSD</translation>
+    </message>
+    <message>
+        <source>3M EXII 协议</source>
+        <translation>3M EXII 协议</translation>
+    </message>
+    <message>
+        <source>Ulvane</source>
+        <translation>Ulvane</translation>
+    </message>
+    <message>
+        <source>Kestor定制协议</source>
+        <translation>Kestor定制协议</translation>
+    </message>
+    <message>
+        <source>IR军工</source>
+        <translation>IR军工</translation>
+    </message>
+    <message>
+        <source>PemtraQM470安卓OSD上拉手势</source>
+        <translation>PemtraQM470安卓OSD上拉手势</translation>
+    </message>
+    <message>
+        <source>新Ulvane协议</source>
+        <translation>新Ulvane协议</translation>
+    </message>
+    <message>
+        <source>DranvikRB26主板协议</source>
+        <translation>DranvikRB26主板协议</translation>
+    </message>
+    <message>
+        <source>[用户]</source>
+        <translation>[用户]</translation>
+    </message>
+    <message>
+        <source>读 取</source>
+        <translation>读 取</translation>
+    </message>
+    <message>
+        <source>批量修改</source>
+        <translation>批量修改</translation>
+    </message>
+    <message>
+        <source>下 载</source>
+        <translation>下 载</translation>
+    </message>
+    <message>
+        <source>恢复出厂参数</source>
+        <translation>恢复出厂参数</translation>
+    </message>
+    <message>
+        <source>重 启</source>
+        <translation>重 启</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>参数下载失败！</source>
+        <translation>参数下载失败！</translation>
+    </message>
+    <message>
+        <source>采样点</source>
+        <translation>采样点</translation>
+    </message>
+    <message>
+        <source>采样点[用户]</source>
+        <translation>采样点[用户]</translation>
+    </message>
+    <message>
+        <source>设备忙，请稍后再试！</source>
+        <translation>设备忙，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>下载参数，请确认？</source>
+        <translation>下载参数，请确认？</translation>
+    </message>
+    <message>
+        <source>用户参数将被删除，且不可恢复，确定吗？</source>
+        <translation>用户参数将被删除，且不可恢复，确定吗？</translation>
+    </message>
+    <message>
+        <source>参数正在下载，请稍后再试！</source>
+        <translation>参数正在下载，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>设备参数未读取完成，请稍后再试！</source>
+        <translation>设备参数未读取完成，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>参数太多，需要修改程序！</source>
+        <translation>参数太多，需要修改程序！</translation>
+    </message>
+    <message>
+        <source>参数块大小无效，不能下载！</source>
+        <translation>参数块大小无效，不能下载！</translation>
+    </message>
+    <message>
+        <source>参数块地址无效，不能下载！</source>
+        <translation>参数块地址无效，不能下载！</translation>
+    </message>
+    <message>
+        <source>增益1越限[0,7]</source>
+        <translation>增益1越限[0,7]</translation>
+    </message>
+    <message>
+        <source>增益2越限[0,3]</source>
+        <translation>增益2越限[0,3]</translation>
+    </message>
+    <message>
+        <source>发射功率越限[0,7]</source>
+        <translation>发射功率越限[0,7]</translation>
+    </message>
+    <message>
+        <source>采样点越限[0,255]</source>
+        <translation>采样点越限[0,255]</translation>
+    </message>
+    <message>
+        <source>board</source>
+        <translation>板</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_report</name>
+    <message>
+        <source>检测报告</source>
+        <translation>检测报告</translation>
+    </message>
+    <message>
+        <source>打开其他报表</source>
+        <translation>打开其他报表</translation>
     </message>
 </context>
 <context>
@@ -167,6 +451,463 @@
     <message>
         <source>返回</source>
         <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>subw_diagnostic</name>
+    <message>
+        <source>诊 断</source>
+        <translation>诊 断</translation>
+    </message>
+    <message>
+        <source>重新诊断</source>
+        <translation>重新诊断</translation>
+    </message>
+    <message>
+        <source>查看报表</source>
+        <translation>查看报表</translation>
+    </message>
+    <message>
+        <source>输出报表</source>
+        <translation>输出报表</translation>
+    </message>
+    <message>
+        <source>轴</source>
+        <translation>轴</translation>
+    </message>
+    <message>
+        <source>个灯信号低（请检查触摸框内是否有遮挡，如无遮挡则为故障）, 位置：</source>
+        <translation>个灯信号低（请检查触摸框内是否有遮挡，如无遮挡则为故障）, 位置：</translation>
+    </message>
+    <message>
+        <source>轴发射</source>
+        <translation>轴发射</translation>
+    </message>
+    <message>
+        <source>轴接收</source>
+        <translation>轴接收</translation>
+    </message>
+    <message>
+        <source>个灯不工作, 位置：</source>
+        <translation>个灯不工作, 位置：</translation>
+    </message>
+    <message>
+        <source>检测时间</source>
+        <translation>检测时间</translation>
+    </message>
+    <message>
+        <source>型号：</source>
+        <translation>型号：</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>序列号：</translation>
+    </message>
+    <message>
+        <source>硬件版本：</source>
+        <translation>硬件版本：</translation>
+    </message>
+    <message>
+        <source>BOOT版本：</source>
+        <translation>BOOT版本：</translation>
+    </message>
+    <message>
+        <source>固件版本：</source>
+        <translation>固件版本：</translation>
+    </message>
+    <message>
+        <source>固件状态：</source>
+        <translation>固件状态：</translation>
+    </message>
+    <message>
+        <source>最大点数：</source>
+        <translation>最大点数：</translation>
+    </message>
+    <message>
+        <source>总轴数: </source>
+        <translation>总轴数: </translation>
+    </message>
+    <message>
+        <source>X轴数: </source>
+        <translation>X轴数: </translation>
+    </message>
+    <message>
+        <source>Y轴数: </source>
+        <translation>Y轴数: </translation>
+    </message>
+    <message>
+        <source>X轴灯数: </source>
+        <translation>X轴灯数: </translation>
+    </message>
+    <message>
+        <source>Y轴灯数: </source>
+        <translation>Y轴灯数: </translation>
+    </message>
+    <message>
+        <source>自检合格</source>
+        <translation>自检合格</translation>
+    </message>
+    <message>
+        <source>自检不合格</source>
+        <translation>自检不合格</translation>
+    </message>
+    <message>
+        <source>设备可能有问题，请插拔USB，请重新检查</source>
+        <translation>设备可能有问题，请插拔USB，请重新检查</translation>
+    </message>
+    <message>
+        <source>X轴整板信号低</source>
+        <translation>X轴整板信号低</translation>
+    </message>
+    <message>
+        <source>Y轴整板信号低</source>
+        <translation>Y轴整板信号低</translation>
+    </message>
+    <message>
+        <source>未检测到信号</source>
+        <translation>未检测到信号</translation>
+    </message>
+    <message>
+        <source>PCBA_Report file create fail!</source>
+        <translation>PCBA_Report文件创建失败!</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>请清空触摸框内遮挡物</source>
+        <translation>请清空触摸框内遮挡物</translation>
+    </message>
+    <message>
+        <source>5秒钟后开始诊断...</source>
+        <translation>5秒钟后开始诊断...</translation>
+    </message>
+    <message>
+        <source>正在检测,请稍等...</source>
+        <translation>正在检测,请稍等...</translation>
+    </message>
+</context>
+<context>
+    <name>subw_productInfo</name>
+    <message>
+        <source>产品信息</source>
+        <translation>产品信息</translation>
+    </message>
+    <message>
+        <source>设备路径：</source>
+        <translation>设备路径：</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>PCBA板数</source>
+        <translation>PCBA板数</translation>
+    </message>
+    <message>
+        <source>红外灯管数</source>
+        <translation>红外灯管数</translation>
+    </message>
+    <message>
+        <source>X轴：</source>
+        <translation>X轴：</translation>
+    </message>
+    <message>
+        <source>Y轴：</source>
+        <translation>Y轴：</translation>
+    </message>
+    <message>
+        <source>尺寸：</source>
+        <translation>尺寸：</translation>
+    </message>
+    <message>
+        <source>版本信息</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>产品型号：</source>
+        <translation>产品型号：</translation>
+    </message>
+    <message>
+        <source>硬件信息：</source>
+        <translation>硬件信息：</translation>
+    </message>
+    <message>
+        <source>固件信息：</source>
+        <translation>固件信息：</translation>
+    </message>
+    <message>
+        <source>出厂时间：</source>
+        <translation>出厂时间：</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>序列号：</translation>
+    </message>
+    <message>
+        <source>使能串口报告</source>
+        <translation>使能串口报告</translation>
+    </message>
+    <message>
+        <source>OVX串口协议</source>
+        <translation>OVX串口协议</translation>
+    </message>
+    <message>
+        <source>Korvane串口协议</source>
+        <translation>Korvane串口协议</translation>
+    </message>
+    <message>
+        <source>Belmor手势协议</source>
+        <translation>Belmor手势协议</translation>
+    </message>
+    <message>
+        <source>BelmorOSD协议</source>
+        <translation>BelmorOSD协议</translation>
+    </message>
+    <message>
+        <source>TarvikOSD协议</source>
+        <translation>TarvikOSD协议</translation>
+    </message>
+    <message>
+        <source>Dovrel中控板协议</source>
+        <translation>Dovrel中控板协议</translation>
+    </message>
+    <message>
+        <source>Pemtra无安卓OSD</source>
+        <translation>Pemtra无安卓OSD</translation>
+    </message>
+    <message>
+        <source>3M EXII 协议</source>
+        <translation>3M EXII 协议</translation>
+    </message>
+    <message>
+        <source>Ulvane</source>
+        <translation>Ulvane</translation>
+    </message>
+    <message>
+        <source>Kestor定制协议</source>
+        <translation>Kestor定制协议</translation>
+    </message>
+    <message>
+        <source>IR军工</source>
+        <translation>IR军工</translation>
+    </message>
+    <message>
+        <source>PemtraQM470安卓OSD上拉手势</source>
+        <translation>PemtraQM470安卓OSD上拉手势</translation>
+    </message>
+    <message>
+        <source>新Ulvane协议</source>
+        <translation>新Ulvane协议</translation>
+    </message>
+    <message>
+        <source>DranvikRB26主板协议</source>
+        <translation>DranvikRB26主板协议</translation>
+    </message>
+    <message>
+        <source>[用户]</source>
+        <translation>[用户]</translation>
+    </message>
+    <message>
+        <source>启用串口报告</source>
+        <translation>启用串口报告</translation>
+    </message>
+    <message>
+        <source>读 取</source>
+        <translation>读 取</translation>
+    </message>
+    <message>
+        <source>下 载</source>
+        <translation>下 载</translation>
+    </message>
+    <message>
+        <source>恢复出厂参数</source>
+        <translation>恢复出厂参数</translation>
+    </message>
+    <message>
+        <source>重 启</source>
+        <translation>重 启</translation>
+    </message>
+    <message>
+        <source>Belmor-OSD协议</source>
+        <translation>Belmor-OSD协议</translation>
+    </message>
+    <message>
+        <source>Tarvik-OSD协议</source>
+        <translation>Tarvik-OSD协议</translation>
+    </message>
+    <message>
+        <source>OVEX3M EXII协议</source>
+        <translation>OVEX3M EXII协议</translation>
+    </message>
+    <message>
+        <source>OrgUlvane协议</source>
+        <translation>OrgUlvane协议</translation>
+    </message>
+    <message>
+        <source>Ulvane协议</source>
+        <translation>Ulvane协议</translation>
+    </message>
+    <message>
+        <source>Dranvik-RB26主板协议</source>
+        <translation>Dranvik-RB26主板协议</translation>
+    </message>
+    <message>
+        <source>设备无法打开！</source>
+        <translation>设备无法打开！</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>用户参数将被删除，且不可恢复，确定吗？</source>
+        <translation>用户参数将被删除，且不可恢复，确定吗？</translation>
+    </message>
+</context>
+<context>
+    <name>subw_signalShow</name>
+    <message>
+        <source>信号查看</source>
+        <translation>信号查看</translation>
+    </message>
+    <message>
+        <source>型号：</source>
+        <translation>型号：</translation>
+    </message>
+    <message>
+        <source>版本号：</source>
+        <translation>版本号：</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>X轴模块数：</source>
+        <translation>X轴模块数：</translation>
+    </message>
+    <message>
+        <source>Y轴模块数：</source>
+        <translation>Y轴模块数：</translation>
+    </message>
+    <message>
+        <source>X轴模块</source>
+        <translation>X轴模块</translation>
+    </message>
+    <message>
+        <source>灯数</source>
+        <translation>灯数</translation>
+    </message>
+    <message>
+        <source>Y轴模块</source>
+        <translation>Y轴模块</translation>
+    </message>
+    <message>
+        <source>信号增益调节</source>
+        <translation>信号增益调节</translation>
+    </message>
+    <message>
+        <source>板地址：</source>
+        <translation>板地址：</translation>
+    </message>
+    <message>
+        <source>0轴增益1：</source>
+        <translation>0轴增益1：</translation>
+    </message>
+    <message>
+        <source>0轴增益2：</source>
+        <translation>0轴增益2：</translation>
+    </message>
+    <message>
+        <source>自动增益调整</source>
+        <translation>自动增益调整</translation>
+    </message>
+    <message>
+        <source>增益表</source>
+        <translation>增益表</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>恢复出厂参数</source>
+        <translation>恢复出厂参数</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>柱图</source>
+        <translation>柱图</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>信号评估</source>
+        <translation>信号评估</translation>
+    </message>
+    <message>
+        <source>信号记录</source>
+        <translation>信号记录</translation>
+    </message>
+    <message>
+        <source>强弱评估</source>
+        <translation>强弱评估</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>X直扫描</source>
+        <translation>X直扫描</translation>
+    </message>
+    <message>
+        <source>Y直扫描</source>
+        <translation>Y直扫描</translation>
+    </message>
+    <message>
+        <source>X左扫描</source>
+        <translation>X左扫描</translation>
+    </message>
+    <message>
+        <source>X右扫描</source>
+        <translation>X右扫描</translation>
+    </message>
+    <message>
+        <source>Y左扫描</source>
+        <translation>Y左扫描</translation>
+    </message>
+    <message>
+        <source>Y右扫描</source>
+        <translation>Y右扫描</translation>
     </message>
 </context>
 </TS>

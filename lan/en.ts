@@ -69,6 +69,17 @@
     </message>
 </context>
 <context>
+    <name>QCustomPlot</name>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>强弱评估</source>
+        <translation>Strength evaluation</translation>
+    </message>
+</context>
+<context>
     <name>QDialogButtonBox</name>
     <message>
         <source>OK</source>
@@ -112,6 +123,279 @@
     <message>
         <source>获取数据长度有误，解析失败！</source>
         <translation>Wrong data length received, parsing failed!</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_batchSet</name>
+    <message>
+        <source>参数批量修改</source>
+        <translation>Batch Parameter Change</translation>
+    </message>
+    <message>
+        <source>起始地址：</source>
+        <translation>Start addr.:</translation>
+    </message>
+    <message>
+        <source>设定板数：</source>
+        <translation>Board count:</translation>
+    </message>
+    <message>
+        <source>设定项目：</source>
+        <translation>Parameter:</translation>
+    </message>
+    <message>
+        <source>接收增益1</source>
+        <translation>RX gain 1</translation>
+    </message>
+    <message>
+        <source>接收增益2</source>
+        <translation>RX gain 2</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>TX power</translation>
+    </message>
+    <message>
+        <source>设定参数：</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>设 置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>起始地址超出范围</source>
+        <translation>Start address out of range</translation>
+    </message>
+    <message>
+        <source>设定板数超出范围</source>
+        <translation>Board count out of range</translation>
+    </message>
+    <message>
+        <source>选择正确的设定项目</source>
+        <translation>Select a valid parameter</translation>
+    </message>
+    <message>
+        <source>选择正确的设定参数</source>
+        <translation>Select a valid value</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_gainTable</name>
+    <message>
+        <source>信号增益调节</source>
+        <translation>Signal Gain</translation>
+    </message>
+    <message>
+        <source>板地址</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>0轴增益1</source>
+        <translation>Gain 1</translation>
+    </message>
+    <message>
+        <source>0轴增益2</source>
+        <translation>Gain 2</translation>
+    </message>
+    <message>
+        <source>发射功率</source>
+        <translation>TX power</translation>
+    </message>
+    <message>
+        <source>0轴增益1[用户]</source>
+        <translation>Gain 1 [user]</translation>
+    </message>
+    <message>
+        <source>0轴增益2[用户]</source>
+        <translation>Gain 2 [user]</translation>
+    </message>
+    <message>
+        <source>发射功率[用户]</source>
+        <translation>TX power [user]</translation>
+    </message>
+    <message>
+        <source>接收增益1 (0~7)</source>
+        <translation>Gain 1 (0~7)</translation>
+    </message>
+    <message>
+        <source>接收增益2 (0~3)</source>
+        <translation>Gain 2 (0~3)</translation>
+    </message>
+    <message>
+        <source>自动增益调整</source>
+        <translation>Automatic gain</translation>
+    </message>
+    <message>
+        <source>各轴增益独立调整</source>
+        <translation>Adjust gain per axis</translation>
+    </message>
+    <message>
+        <source>同轴增益均衡</source>
+        <translation>Balance gain within axis</translation>
+    </message>
+    <message>
+        <source>使能串口报告</source>
+        <translation>Serial report</translation>
+    </message>
+    <message>
+        <source>OVX串口协议</source>
+        <translation>OVX serial protocol</translation>
+    </message>
+    <message>
+        <source>Korvane串口协议</source>
+        <translation>Korvane serial protocol</translation>
+    </message>
+    <message>
+        <source>Belmor手势协议</source>
+        <translation>Belmor gesture protocol</translation>
+    </message>
+    <message>
+        <source>BelmorOSD协议</source>
+        <translation>Belmor OSD protocol</translation>
+    </message>
+    <message>
+        <source>TarvikOSD协议</source>
+        <translation>Tarvik OSD protocol</translation>
+    </message>
+    <message>
+        <source>Dovrel中控板协议</source>
+        <translation>Dovrel control board protocol</translation>
+    </message>
+    <message>
+        <source>Pemtra无安卓OSD</source>
+        <translation>Pemtra OSD without Android</translation>
+    </message>
+    <message>
+        <source>3M EXII 协议</source>
+        <translation>3M EXII protocol</translation>
+    </message>
+    <message>
+        <source>Ulvane</source>
+        <translation>Ulvane</translation>
+    </message>
+    <message>
+        <source>Kestor定制协议</source>
+        <translation>Kestor custom protocol</translation>
+    </message>
+    <message>
+        <source>IR军工</source>
+        <translation>IR military</translation>
+    </message>
+    <message>
+        <source>PemtraQM470安卓OSD上拉手势</source>
+        <translation>Pemtra QM470 Android OSD gesture</translation>
+    </message>
+    <message>
+        <source>新Ulvane协议</source>
+        <translation>New Ulvane protocol</translation>
+    </message>
+    <message>
+        <source>DranvikRB26主板协议</source>
+        <translation>Dranvik RB26 mainboard protocol</translation>
+    </message>
+    <message>
+        <source>[用户]</source>
+        <translation>[user]</translation>
+    </message>
+    <message>
+        <source>读 取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>批量修改</source>
+        <translation>Batch Change</translation>
+    </message>
+    <message>
+        <source>下 载</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>恢复出厂参数</source>
+        <translation>Factory Reset</translation>
+    </message>
+    <message>
+        <source>重 启</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>Device not connected</translation>
+    </message>
+    <message>
+        <source>参数下载失败！</source>
+        <translation>Writing the parameters failed!</translation>
+    </message>
+    <message>
+        <source>采样点</source>
+        <translation>Sample point</translation>
+    </message>
+    <message>
+        <source>采样点[用户]</source>
+        <translation>Sample point [user]</translation>
+    </message>
+    <message>
+        <source>设备忙，请稍后再试！</source>
+        <translation>Device busy, please try again later!</translation>
+    </message>
+    <message>
+        <source>下载参数，请确认？</source>
+        <translation>Write the parameters to the device?</translation>
+    </message>
+    <message>
+        <source>用户参数将被删除，且不可恢复，确定吗？</source>
+        <translation>User parameters will be deleted and cannot be restored. Continue?</translation>
+    </message>
+    <message>
+        <source>参数正在下载，请稍后再试！</source>
+        <translation>Parameters are being written, please try again later!</translation>
+    </message>
+    <message>
+        <source>设备参数未读取完成，请稍后再试！</source>
+        <translation>Device parameters are still being read, please try again later!</translation>
+    </message>
+    <message>
+        <source>参数太多，需要修改程序！</source>
+        <translation>Too many parameters, the program needs changing!</translation>
+    </message>
+    <message>
+        <source>参数块大小无效，不能下载！</source>
+        <translation>Invalid parameter block size, cannot write!</translation>
+    </message>
+    <message>
+        <source>参数块地址无效，不能下载！</source>
+        <translation>Invalid parameter block address, cannot write!</translation>
+    </message>
+    <message>
+        <source>增益1越限[0,7]</source>
+        <translation>Gain 1 out of range [0,7]</translation>
+    </message>
+    <message>
+        <source>增益2越限[0,3]</source>
+        <translation>Gain 2 out of range [0,3]</translation>
+    </message>
+    <message>
+        <source>发射功率越限[0,7]</source>
+        <translation>TX power out of range [0,7]</translation>
+    </message>
+    <message>
+        <source>采样点越限[0,255]</source>
+        <translation>Sample point out of range [0,255]</translation>
+    </message>
+    <message>
+        <source>board</source>
+        <translation>Board</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_report</name>
+    <message>
+        <source>检测报告</source>
+        <translation>Test Report</translation>
+    </message>
+    <message>
+        <source>打开其他报表</source>
+        <translation>Other report</translation>
     </message>
 </context>
 <context>
@@ -167,6 +451,463 @@
     <message>
         <source>返回</source>
         <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>subw_diagnostic</name>
+    <message>
+        <source>诊 断</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message>
+        <source>重新诊断</source>
+        <translation>Retest</translation>
+    </message>
+    <message>
+        <source>查看报表</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>输出报表</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>轴</source>
+        <translation> axis:</translation>
+    </message>
+    <message>
+        <source>个灯信号低（请检查触摸框内是否有遮挡，如无遮挡则为故障）, 位置：</source>
+        <translation>lamps with low signal (check the frame for obstructions; if there are none, it is a fault), positions: </translation>
+    </message>
+    <message>
+        <source>轴发射</source>
+        <translation> axis emitters:</translation>
+    </message>
+    <message>
+        <source>轴接收</source>
+        <translation> axis receivers:</translation>
+    </message>
+    <message>
+        <source>个灯不工作, 位置：</source>
+        <translation>lamps not working, positions: </translation>
+    </message>
+    <message>
+        <source>检测时间</source>
+        <translation>Test time</translation>
+    </message>
+    <message>
+        <source>型号：</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>Serial no.:</translation>
+    </message>
+    <message>
+        <source>硬件版本：</source>
+        <translation>Hardware version:</translation>
+    </message>
+    <message>
+        <source>BOOT版本：</source>
+        <translation>Boot version:</translation>
+    </message>
+    <message>
+        <source>固件版本：</source>
+        <translation>Firmware version:</translation>
+    </message>
+    <message>
+        <source>固件状态：</source>
+        <translation>Firmware state:</translation>
+    </message>
+    <message>
+        <source>最大点数：</source>
+        <translation>Max touch points:</translation>
+    </message>
+    <message>
+        <source>总轴数: </source>
+        <translation>Total axes: </translation>
+    </message>
+    <message>
+        <source>X轴数: </source>
+        <translation>X axes: </translation>
+    </message>
+    <message>
+        <source>Y轴数: </source>
+        <translation>Y axes: </translation>
+    </message>
+    <message>
+        <source>X轴灯数: </source>
+        <translation>X lamps: </translation>
+    </message>
+    <message>
+        <source>Y轴灯数: </source>
+        <translation>Y lamps: </translation>
+    </message>
+    <message>
+        <source>自检合格</source>
+        <translation>Self-test passed</translation>
+    </message>
+    <message>
+        <source>自检不合格</source>
+        <translation>Self-test failed</translation>
+    </message>
+    <message>
+        <source>设备可能有问题，请插拔USB，请重新检查</source>
+        <translation>The device may be faulty. Unplug and replug the USB cable, then test again</translation>
+    </message>
+    <message>
+        <source>X轴整板信号低</source>
+        <translation>Low signal on all X-axis boards</translation>
+    </message>
+    <message>
+        <source>Y轴整板信号低</source>
+        <translation>Low signal on all Y-axis boards</translation>
+    </message>
+    <message>
+        <source>未检测到信号</source>
+        <translation>No signal detected</translation>
+    </message>
+    <message>
+        <source>PCBA_Report file create fail!</source>
+        <translation>PCBA_Report file could not be created!</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>Device not connected</translation>
+    </message>
+    <message>
+        <source>请清空触摸框内遮挡物</source>
+        <translation>Please remove all obstructions from the touch frame</translation>
+    </message>
+    <message>
+        <source>5秒钟后开始诊断...</source>
+        <translation>Diagnosis starts in 5 seconds...</translation>
+    </message>
+    <message>
+        <source>正在检测,请稍等...</source>
+        <translation>Testing, please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>subw_productInfo</name>
+    <message>
+        <source>产品信息</source>
+        <translation>Product Info</translation>
+    </message>
+    <message>
+        <source>设备路径：</source>
+        <translation>Device path:</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Basic Info</translation>
+    </message>
+    <message>
+        <source>PCBA板数</source>
+        <translation>Boards</translation>
+    </message>
+    <message>
+        <source>红外灯管数</source>
+        <translation>IR lamps</translation>
+    </message>
+    <message>
+        <source>X轴：</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>Y轴：</source>
+        <translation>Y axis</translation>
+    </message>
+    <message>
+        <source>尺寸：</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>版本信息</source>
+        <translation>Version Info</translation>
+    </message>
+    <message>
+        <source>产品型号：</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>硬件信息：</source>
+        <translation>Hardware:</translation>
+    </message>
+    <message>
+        <source>固件信息：</source>
+        <translation>Firmware:</translation>
+    </message>
+    <message>
+        <source>出厂时间：</source>
+        <translation>Mfg. date:</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>Serial no.:</translation>
+    </message>
+    <message>
+        <source>使能串口报告</source>
+        <translation>Serial report</translation>
+    </message>
+    <message>
+        <source>OVX串口协议</source>
+        <translation>OVX serial protocol</translation>
+    </message>
+    <message>
+        <source>Korvane串口协议</source>
+        <translation>Korvane serial protocol</translation>
+    </message>
+    <message>
+        <source>Belmor手势协议</source>
+        <translation>Belmor gesture protocol</translation>
+    </message>
+    <message>
+        <source>BelmorOSD协议</source>
+        <translation>Belmor OSD protocol</translation>
+    </message>
+    <message>
+        <source>TarvikOSD协议</source>
+        <translation>Tarvik OSD protocol</translation>
+    </message>
+    <message>
+        <source>Dovrel中控板协议</source>
+        <translation>Dovrel control board protocol</translation>
+    </message>
+    <message>
+        <source>Pemtra无安卓OSD</source>
+        <translation>Pemtra OSD without Android</translation>
+    </message>
+    <message>
+        <source>3M EXII 协议</source>
+        <translation>3M EXII protocol</translation>
+    </message>
+    <message>
+        <source>Ulvane</source>
+        <translation>Ulvane</translation>
+    </message>
+    <message>
+        <source>Kestor定制协议</source>
+        <translation>Kestor custom protocol</translation>
+    </message>
+    <message>
+        <source>IR军工</source>
+        <translation>IR military</translation>
+    </message>
+    <message>
+        <source>PemtraQM470安卓OSD上拉手势</source>
+        <translation>Pemtra QM470 Android OSD gesture</translation>
+    </message>
+    <message>
+        <source>新Ulvane协议</source>
+        <translation>New Ulvane protocol</translation>
+    </message>
+    <message>
+        <source>DranvikRB26主板协议</source>
+        <translation>Dranvik RB26 mainboard protocol</translation>
+    </message>
+    <message>
+        <source>[用户]</source>
+        <translation>[user]</translation>
+    </message>
+    <message>
+        <source>启用串口报告</source>
+        <translation>Serial report</translation>
+    </message>
+    <message>
+        <source>读 取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>下 载</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>恢复出厂参数</source>
+        <translation>Factory Reset</translation>
+    </message>
+    <message>
+        <source>重 启</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Belmor-OSD协议</source>
+        <translation>Belmor OSD protocol</translation>
+    </message>
+    <message>
+        <source>Tarvik-OSD协议</source>
+        <translation>Tarvik OSD protocol</translation>
+    </message>
+    <message>
+        <source>OVEX3M EXII协议</source>
+        <translation>OVEX 3M EXII protocol</translation>
+    </message>
+    <message>
+        <source>OrgUlvane协议</source>
+        <translation>Original Ulvane protocol</translation>
+    </message>
+    <message>
+        <source>Ulvane协议</source>
+        <translation>Ulvane protocol</translation>
+    </message>
+    <message>
+        <source>Dranvik-RB26主板协议</source>
+        <translation>Dranvik RB26 mainboard protocol</translation>
+    </message>
+    <message>
+        <source>设备无法打开！</source>
+        <translation>The device cannot be opened!</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>Device not connected</translation>
+    </message>
+    <message>
+        <source>用户参数将被删除，且不可恢复，确定吗？</source>
+        <translation>User parameters will be deleted and cannot be restored. Continue?</translation>
+    </message>
+</context>
+<context>
+    <name>subw_signalShow</name>
+    <message>
+        <source>信号查看</source>
+        <translation>Signal View</translation>
+    </message>
+    <message>
+        <source>型号：</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>版本号：</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>X轴模块数：</source>
+        <translation>X modules:</translation>
+    </message>
+    <message>
+        <source>Y轴模块数：</source>
+        <translation>Y modules:</translation>
+    </message>
+    <message>
+        <source>X轴模块</source>
+        <translation>X module</translation>
+    </message>
+    <message>
+        <source>灯数</source>
+        <translation>Lamps</translation>
+    </message>
+    <message>
+        <source>Y轴模块</source>
+        <translation>Y module</translation>
+    </message>
+    <message>
+        <source>信号增益调节</source>
+        <translation>Signal Gain</translation>
+    </message>
+    <message>
+        <source>板地址：</source>
+        <translation>Board address:</translation>
+    </message>
+    <message>
+        <source>0轴增益1：</source>
+        <translation>Axis 0 gain 1:</translation>
+    </message>
+    <message>
+        <source>0轴增益2：</source>
+        <translation>Axis 0 gain 2:</translation>
+    </message>
+    <message>
+        <source>自动增益调整</source>
+        <translation>Automatic gain</translation>
+    </message>
+    <message>
+        <source>增益表</source>
+        <translation>Gain table</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>恢复出厂参数</source>
+        <translation>Factory Reset</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>柱图</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>信号评估</source>
+        <translation>Evaluate signal</translation>
+    </message>
+    <message>
+        <source>信号记录</source>
+        <translation>Record signal</translation>
+    </message>
+    <message>
+        <source>强弱评估</source>
+        <translation>Strength evaluation</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>Device not connected</translation>
+    </message>
+    <message>
+        <source>X直扫描</source>
+        <translation>X straight scan</translation>
+    </message>
+    <message>
+        <source>Y直扫描</source>
+        <translation>Y straight scan</translation>
+    </message>
+    <message>
+        <source>X左扫描</source>
+        <translation>X left scan</translation>
+    </message>
+    <message>
+        <source>X右扫描</source>
+        <translation>X right scan</translation>
+    </message>
+    <message>
+        <source>Y左扫描</source>
+        <translation>Y left scan</translation>
+    </message>
+    <message>
+        <source>Y右扫描</source>
+        <translation>Y right scan</translation>
     </message>
 </context>
 </TS>
