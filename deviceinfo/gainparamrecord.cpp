@@ -7,7 +7,6 @@
 #include <limits>
 
 namespace {
-const char *const CONTEXT = "subDialog_gainTable";
 
 // Per board: boards 1-30 in the first half of the record, 31-60 in the second; within a half,
 // the first fifteen boards in the low nibbles, the next fifteen in the high nibbles.
@@ -68,17 +67,17 @@ QString rangeMessage(int board, const BoardGains &gains, bool transmitPower, boo
 {
     QString lines;
     if (gains.gain1 > MAX_GAIN1)
-        lines += QCoreApplication::translate(CONTEXT, "增益1越限[0,7]") + QLatin1Char('\n');
+        lines += QCoreApplication::translate("subDialog_gainTable", "增益1越限[0,7]") + QLatin1Char('\n');
     if (gains.gain2 > MAX_GAIN2)
-        lines += QCoreApplication::translate(CONTEXT, "增益2越限[0,3]") + QLatin1Char('\n');
+        lines += QCoreApplication::translate("subDialog_gainTable", "增益2越限[0,3]") + QLatin1Char('\n');
     if (transmitPower && gains.third > MAX_TRANSMIT_POWER)
-        lines += QCoreApplication::translate(CONTEXT, "发射功率越限[0,7]") + QLatin1Char('\n');
+        lines += QCoreApplication::translate("subDialog_gainTable", "发射功率越限[0,7]") + QLatin1Char('\n');
     // A sample point is a whole byte; a larger value would be cut, not stored.
     if (!transmitPower && storesSample && gains.third > MAX_SAMPLE_POINT)
-        lines += QCoreApplication::translate(CONTEXT, "采样点越限[0,255]") + QLatin1Char('\n');
+        lines += QCoreApplication::translate("subDialog_gainTable", "采样点越限[0,255]") + QLatin1Char('\n');
     if (lines.isEmpty())
         return lines;
-    return QCoreApplication::translate(CONTEXT, "board") + QStringLiteral(" %1:\n").arg(board) +
+    return QCoreApplication::translate("subDialog_gainTable", "board") + QStringLiteral(" %1:\n").arg(board) +
            lines;
 }
 } // namespace

@@ -299,7 +299,10 @@ private slots:
         QVERIFY(linked.noticeAndScan());
         QCOMPARE(HIDSendThread->Devices.size(), std::size_t(1));
         QCOMPARE(HIDSendThread->linkStatusText, marker);
-        QTRY_COMPARE_WITH_TIMEOUT(HIDSendThread->connected.load(), 1, 10000);
+        // The newcomer is probed first; unplugging it mid-probe would let the probe drop it
+        // before the scan can see the count change.
+        QTRY_VERIFY_WITH_TIMEOUT(!HIDSendThread->probeRunning(), 10000);
+        QCOMPARE(HIDSendThread->connected.load(), 1);
 
         // The frame leaves: the count changes and the link is not connected.
         second->unplug();
