@@ -235,6 +235,7 @@ void tst_subw_signalShow::init()
     notices.clear();
     setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
     f = std::make_unique<Fixture>();
+    QVERIFY(f->connected);
 }
 
 void tst_subw_signalShow::cleanup()
