@@ -44,7 +44,6 @@ public:
 class BenchPeers : public SignalViewPeers
 {
 public:
-    SignalViewIdentity identity() const override { return {"TF-86-R40", "1.20", "OK", 1}; }
     bool productInfoExists() const override { return true; }
     SignalViewBoards boards() const override { return summary; }
     void refreshProductInfo(QWidget *, bool) override {}
@@ -99,6 +98,12 @@ struct ViewBench
         storeFrame(geometry);
         peers.summary = {1, 1, geometry.xLeds, geometry.yLeds, {geometry.xLeds}, {geometry.yLeds}};
         link.connected = 1;
+        // Device texts as a frame's replies would leave them: without a model the view reads
+        // the frame again instead of drawing.
+        link.modelText = QStringLiteral("TF-86-R40");
+        link.hardwareVersionText = QStringLiteral("1.20");
+        link.runStateText = QStringLiteral("OK");
+        link.runStateOk = 1;
         HIDSendThread = &link;
         view = std::make_unique<subw_signalShow>();
         view->setPeers(&peers);

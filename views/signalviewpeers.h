@@ -1,20 +1,11 @@
 #pragma once
-// What the signal view takes from the product information window, the gain table and the
-// device texts. The application implements it over those windows; the view runs without it
-// (no identity, no boards). GUI thread only.
+// What the signal view takes from the product information window and the gain table; the
+// device texts it reads from the link. The application implements it over those windows; the
+// view runs without it (no boards). GUI thread only.
 
-#include <QString>
 #include <QVector>
 
 class QWidget;
-
-struct SignalViewIdentity
-{
-    QString modelText;
-    QString hardwareVersionText;
-    QString runStateText;
-    int runStateOk = 0;
-};
 
 // The product information window's board summary.
 struct SignalViewBoards
@@ -32,7 +23,6 @@ class SignalViewPeers
 public:
     virtual ~SignalViewPeers() = default;
 
-    virtual SignalViewIdentity identity() const = 0;
     virtual bool productInfoExists() const = 0;
     virtual SignalViewBoards boards() const = 0;
     // Creates the product information window (parent: view) when missing, then

@@ -192,11 +192,16 @@ SelfTestReportInput subw_diagnostic::reportInput() const
     input.lowAxis = r.lowAxis;
     input.signalPresent = r.signalPresent != 0;
 
-    if (m_identitySource)
-        m_identitySource(input);
     if (HIDSendThread) {
-        input.cpuId = HIDSendThread->cpuId;
-        input.maxPointsNibble = HIDSendThread->deviceInfo[15] >> 4;
+        const usbcommuncation &link = *HIDSendThread;
+        input.modelText = link.modelText;
+        input.serialNumberText = link.serialNumberText;
+        input.hardwareVersionText = link.hardwareVersionText;
+        input.bootVersionText = link.bootVersionText;
+        input.firmwareVersionText = link.firmwareVersionText;
+        input.runStateText = link.runStateText;
+        input.cpuId = link.cpuId;
+        input.maxPointsNibble = link.deviceInfo[15] >> 4;
     }
     input.scanCount = adDataStore.scanCount();
     input.xScanCount = adDataStore.xScanCount();

@@ -13,7 +13,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -50,14 +49,11 @@ public:
     bool countdownRunning() const { return countdownTimer.isActive(); }
     bool checkRunning() const { return checkTimer.isActive(); }
 
-    // Fills the report's identity texts (model, serial number, versions, run state) from where
-    // the link keeps them; without a source they are empty.
-    using IdentitySource = std::function<void(SelfTestReportInput &input)>;
-    void setIdentitySource(IdentitySource source) { m_identitySource = std::move(source); }
     // Clock and working directory of the report file.
     void setReportWriter(const PcbaReportWriter &writer) { m_reportWriter = writer; }
 
-    // The report's input from the result, the link's records and the scan store.
+    // The report's input from the result, the link's records and device texts, and the scan
+    // store.
     SelfTestReportInput reportInput() const;
     // The boards of the frame for the picture, from the board counts the link holds.
     BoardPictureLayout boardLayout() const;
@@ -103,6 +99,5 @@ private:
     QLabel *yLampLabel = nullptr;
     QLabel *usbMarkLabel = nullptr;
     std::unique_ptr<QPixmap> m_picture; // the picture widget shows it; the window owns it
-    IdentitySource m_identitySource;
     PcbaReportWriter m_reportWriter;
 };

@@ -384,17 +384,19 @@ void subw_signalShow::drawPlot(SignalPlot which, const SignalViewBoards &boards)
 
 void subw_signalShow::fillIdentity()
 {
-    const SignalViewIdentity identity = peers->identity();
+    // The device texts as the link decoded them; the boards as the product information window
+    // lists them.
+    const usbcommuncation &device = *link();
     const SignalViewBoards boards = peers->boards();
-    ui->lineEdit_type->setText(identity.modelText);
-    ui->lineEdit_ver->setText(QStringLiteral("v") + identity.hardwareVersionText);
-    ui->label_runSta->setText(identity.runStateText);
+    ui->lineEdit_type->setText(device.modelText);
+    ui->lineEdit_ver->setText(QStringLiteral("v") + device.hardwareVersionText);
+    ui->label_runSta->setText(device.runStateText);
     ui->lineEdit_XBs->setText(QString::number(boards.xPcbCount));
     ui->lineEdit_YBs->setText(QString::number(boards.yPcbCount));
     fillBoardCombo(ui->comboBox_XBoards, ui->lineEdit_XBs);
     fillBoardCombo(ui->comboBox_YBoards, ui->lineEdit_YBs);
 
-    if (identity.runStateOk == 0 || boards.xPcbCount > maxBoardCount) {
+    if (device.runStateOk == 0 || boards.xPcbCount > maxBoardCount) {
         ui->lineEdit_XBs->clear();
         ui->lineEdit_YBs->clear();
         ui->lineEdit_XLeds->clear();
@@ -406,9 +408,8 @@ void subw_signalShow::fillIdentity()
         on_comboBox_XBoards_currentIndexChanged(ui->comboBox_XBoards->currentIndex());
     if (ui->lineEdit_YLeds->text().isEmpty())
         on_comboBox_YBoards_currentIndexChanged(ui->comboBox_YBoards->currentIndex());
-    if (identity.modelText.isEmpty()) {
-        if (link())
-            link()->deviceReady = 0;
+    if (device.modelText.isEmpty()) {
+        link()->deviceReady = 0;
         on_pushButton_reboot_clicked();
     }
 }

@@ -12,15 +12,16 @@
 #include "deviceinfo/subdialog_batchset.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
-#include "link/linkhooks.h"
 #include "link/usbcomm.h"
+#include "support/recordinglinkhooks.h"
 
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
 
-class DeviceWindowLinkHooks : public LinkHooks
+// The link reaches the device windows as the application's hooks do; the rest is recorded.
+class DeviceWindowLinkHooks : public RecordingLinkHooks
 {
 public:
     void gainTableShowParam(const quint8 *record, int length) override
@@ -33,20 +34,8 @@ public:
     }
     void gainTableShowNotConnected() override { DeviceWindows::showNotConnected(); }
     bool gainTableExists() const override { return DeviceWindows::gainTableExists(); }
-    bool drawWindowExists() const override { return false; }
-    bool drawWindowActive() const override { return false; }
-    void drawWindowRepaint() override {}
-    void calibrationPushTouchFrame(int, const TouchPoint *) override {}
     bool productInfoActive() const override { return DeviceWindows::productInfoActive(); }
-    bool signalViewActive() const override { return false; }
     void buildBoardList() override { DeviceWindows::buildBoardList(); }
-    void setButtonsEnabled(bool) override {}
-    bool signalViewLogOn() const override { return false; }
-    void showLogFileName(const QString &) override {}
-    DiagnosticResult *diagnosticTarget() override { return nullptr; }
-    void showNotice(const QString &text, NoticeKind) override { notices << text; }
-
-    QStringList notices;
 };
 
 class FrameLinkFixture

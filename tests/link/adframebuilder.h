@@ -18,6 +18,19 @@ struct AdFrameBuilder
     QVector<qint16> offsets;       // missing entries are 0
     QVector<qint16> secondOffsets; // two-set forms only
 
+    static AdFrameBuilder shaped(quint8 type, int xScans, int xLeds, int yScans, int yLeds,
+                                 const QVector<qint16> &offsets = {})
+    {
+        AdFrameBuilder b;
+        b.type = type;
+        b.xScans = xScans;
+        b.xLeds = xLeds;
+        b.yScans = yScans;
+        b.yLeds = yLeds;
+        b.offsets = offsets;
+        return b;
+    }
+
     int scans() const { return xScans + yScans; }
     int mainBytes() const { return xScans * xLeds + yScans * yLeds; }
     bool twoSets() const { return (type & 0xF0) != 0; }

@@ -160,13 +160,7 @@ private slots:
     void frameRecordExample()
     {
         LogRun run;
-        AdFrameBuilder b;
-        b.type = 0x00;
-        b.xScans = 2;
-        b.yScans = 1;
-        b.xLeds = 3;
-        b.yLeds = 2;
-        b.offsets = {0, 1, 0};
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x00, 2, 3, 1, 2, {0, 1, 0});
         const QByteArray body = QByteArray::fromHex("0a141e28323c4650");
         AdFrame frame;
         frame.header = headerOf(b);
@@ -251,13 +245,8 @@ private slots:
     void extraRowsClamped()
     {
         LogRun run;
-        AdFrameBuilder b;
-        b.type = 0x40;
-        b.xScans = 1;
-        b.yScans = 1;
-        b.xLeds = 2;
-        b.yLeds = 2;
-        b.offsets = {-5, 7}; // extra X rows of -4 (none), extra Y rows of 8 (clamped to 2)
+        // extra X rows of -4 (none), extra Y rows of 8 (clamped to 2)
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x40, 1, 2, 1, 2, {-5, 7});
         QVERIFY(run.store.configure(headerOf(b)));
         const QByteArray body = counting(1, 4 + 8); // main rows and 4 extra Y rows of 2
         AdFrame frame;

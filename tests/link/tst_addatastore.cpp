@@ -74,11 +74,7 @@ private slots:
     void layout()
     {
         AdDataStore store;
-        AdFrameBuilder b;
-        b.xScans = 2;
-        b.xLeds = 10;
-        b.yScans = 1;
-        b.yLeds = 6;
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x10, 2, 10, 1, 6);
         QVERIFY(store.configure(headerOf(b)));
         const quint8 *base = store.workRow(0);
         QCOMPARE(store.mainRowBytes(), 26);
@@ -240,12 +236,7 @@ private slots:
         QFETCH(QVector<int>, signal);
         QFETCH(Segments, segments);
         AdDataStore store;
-        AdFrameBuilder b;
-        b.xScans = 2;
-        b.xLeds = 5;
-        b.yScans = 1;
-        b.yLeds = 5;
-        b.offsets = {0, qint16(slantOffset), 0};
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x10, 2, 5, 1, 5, {0, qint16(slantOffset), 0});
         QVERIFY(store.configure(headerOf(b)));
         seed(store, b.rows(0));
         QVERIFY(store.storeHighReference(AD_FAMILY_DOUBLE, bytesOf(b.rows(128)), b.mainBytes()));
@@ -270,11 +261,8 @@ private slots:
     void shadowCaps()
     {
         AdDataStore store;
-        AdFrameBuilder b;
-        b.xScans = 2;
-        b.yScans = 2;
-        b.xLeds = 600; // positions past 32767 need more than 16 bits
-        b.yLeds = 600;
+        // 600 lamps an axis: positions past 32767 need more than 16 bits
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x10, 2, 600, 2, 600);
         QVERIFY(store.configure(headerOf(b)));
         seed(store, b.rows(0));
         QVERIFY(store.storeHighReference(AD_FAMILY_DOUBLE, bytesOf(b.rows(128)), b.mainBytes()));
@@ -344,11 +332,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QVector<int>, writes);
         AdDataStore store;
-        AdFrameBuilder b;
-        b.xScans = 2;
-        b.xLeds = 10;
-        b.yScans = 1;
-        b.yLeds = 6;
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x10, 2, 10, 1, 6);
         QVERIFY(store.configure(headerOf(b)));
         QVERIFY(store.storeFrame(AD_FAMILY_PARTIAL, bytesOf(body), body.size()));
 
@@ -366,13 +350,8 @@ private slots:
     void extendedRows()
     {
         AdDataStore store;
-        AdFrameBuilder b;
-        b.type = 0x40;
-        b.xScans = 2;
-        b.xLeds = 4;
-        b.yScans = 1;
-        b.yLeds = 3;
-        b.offsets = {0, 2, 1}; // extra X rows of 3, extra Y rows of 2
+        // extra X rows of 3, extra Y rows of 2
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x40, 2, 4, 1, 3, {0, 2, 1});
         QVERIFY(store.configure(headerOf(b)));
         QByteArray body = b.rows(9);
         for (int k = 0; k < 4; ++k)
@@ -501,12 +480,7 @@ private slots:
         QFETCH(int, receiverMarks);
         QFETCH(bool, marked);
         AdDataStore store;
-        AdFrameBuilder b;
-        b.xScans = 3;
-        b.xLeds = 40;
-        b.yScans = 3;
-        b.yLeds = 30;
-        b.offsets = {0, -5, 5, 0, -4, 4};
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x10, 3, 40, 3, 30, {0, -5, 5, 0, -4, 4});
         QVERIFY(store.configure(headerOf(b)));
         const QVector<double> goodY(30, 1.0);
         QVERIFY(storeSamples(store, axisScans({0, -5, 5}, emitters, receivers) + axisScans({0, -4, 4}, goodY, goodY)));
@@ -569,10 +543,7 @@ private slots:
     void selfTestAxisWithoutScans()
     {
         AdDataStore store;
-        AdFrameBuilder b;
-        b.yScans = 0;
-        b.xLeds = 10;
-        b.yLeds = 10;
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x10, 1, 10, 0, 10);
         QVERIFY(store.configure(headerOf(b)));
         DiagnosticResult result;
         QVERIFY(storeSamples(store, b.rows(0), &result));

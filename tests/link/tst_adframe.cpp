@@ -9,14 +9,7 @@ Q_DECLARE_METATYPE(AdFrameStatus)
 namespace {
 AdFrameBuilder extendedBuilder(qint16 lastX, qint16 lastY)
 {
-    AdFrameBuilder b;
-    b.type = 0x40;
-    b.xScans = 2;
-    b.xLeds = 4;
-    b.yScans = 1;
-    b.yLeds = 3;
-    b.offsets = {0, lastX, lastY};
-    return b;
+    return AdFrameBuilder::shaped(0x40, 2, 4, 1, 3, {0, lastX, lastY});
 }
 
 QByteArray touchBody(int announced, int pointsInBody, int spare = 0)

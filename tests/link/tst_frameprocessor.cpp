@@ -144,10 +144,7 @@ private slots:
         AdFrameBuilder wide;
         wide.xLeds = 12;
         wide.yLeds = 8;
-        AdFrameBuilder narrow;
-        narrow.type = 0x01;
-        narrow.xLeds = 3;
-        narrow.yLeds = 2;
+        AdFrameBuilder narrow = AdFrameBuilder::shaped(0x01, 1, 3, 1, 2);
         feed(processor, wide.frame(wide.rows(60)));
         feed(processor, narrow.frame(narrow.rows(20)));
         QCOMPARE(store.xLedCount(), 3);

@@ -11,6 +11,7 @@
 #include "support/capturedoutput.h"
 #include "support/recordinglinkhooks.h"
 #include "support/scriptedhidbackend.h"
+#include "support/simulatedlinkrig.h"
 
 #include <QtTest>
 
@@ -18,69 +19,7 @@
 
 namespace {
 
-constexpr int tickMs = 10;
-
-template <class Hooks = RecordingLinkHooks> struct SimRig
-{
-    SimulatedHidBackend backend;
-    Hooks hooks;
-    usbcommuncation link{&backend, &hooks};
-    qint64 elapsedMs = 0;
-
-    // The I/O thread's passes until nothing is left to send or read.
-    void ioPasses()
-    {
-        for (int i = 0; i < 512; ++i) {
-            const usbcommuncation::PassResult pass = link.runPass();
-            if (!pass.received && !pass.wroteChunks && link.queuedReports() == 0)
-                break;
-        }
-    }
-
-    // timers false: the test steps the probe and the query itself.
-    void run(int milliseconds, bool timers = true)
-    {
-        for (int t = 0; t < milliseconds; t += tickMs) {
-            backend.advance(tickMs);
-            elapsedMs += tickMs;
-            ioPasses();
-            if (elapsedMs % 20 == 0)
-                link.dataLink();
-            if (!timers)
-                continue;
-            if (elapsedMs % usbcommuncation::probeIntervalMs == 0 && link.probeRunning())
-                link.probeStep();
-            if (elapsedMs % usbcommuncation::statusIntervalMs == 0 && link.statusQueryRunning())
-                link.getDevStaOnTimer();
-        }
-    }
-
-    // Runs until the status query has finished, at most the time given.
-    bool runUntilReady(int milliseconds = 3000)
-    {
-        for (int t = 0; t < milliseconds; t += tickMs) {
-            run(tickMs);
-            if (link.deviceReady && !link.probeRunning())
-                return true;
-        }
-        return false;
-    }
-
-    // A scan, then the probe and the status query to their ends.
-    bool connect()
-    {
-        link.refreshDevices();
-        return runUntilReady();
-    }
-
-    QByteArray currentPath() const
-    {
-        return link.currentDevice ? link.currentDevice->path : QByteArray();
-    }
-
-    void deliverPostedCalls() { QCoreApplication::sendPostedEvents(&link, QEvent::MetaCall); }
-};
-using SimLink = SimRig<>;
+using SimLink = SimulatedLinkRig<>;
 
 // The commands a simulated interface received: command byte, and for the mode command also its
 // first payload byte ("21:05").
@@ -281,9 +220,9 @@ private slots:
             s.link.probeStep(); // opens the next new device and asks it
             const QByteArray asked = s.currentPath();
             QCOMPARE(asked, (device == 0) == decoyFirst ? decoy->path() : frame->path());
-            s.run(tickMs * 5, false);
+            s.run(SimLink::tickMs * 5, false);
             s.link.probeStep(); // one step of waiting
-            s.run(tickMs * 5, false);
+            s.run(SimLink::tickMs * 5, false);
             QVERIFY(listed(asked));
             s.link.probeStep(); // the second step: no answer, dropped
             QCOMPARE(listed(asked), asked == frame->path());
@@ -670,7 +609,7 @@ private slots:
                 link->dataLink();
             }
         };
-        SimRig<NestingHooks> s;
+        SimulatedLinkRig<NestingHooks> s;
         s.hooks.link = &s.link;
         s.backend.addFrame();
         QVERIFY(s.connect());

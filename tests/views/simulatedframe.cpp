@@ -1,30 +1,14 @@
 #include "simulatedframe.h"
 
-#include "sim/simulatedhidbackend.h"
+#include "sim/framesim.h"
 
-struct SimulatedFrame::Parts
-{
-    SimulatedHidBackend backend;
-    std::shared_ptr<FrameSim> frame = backend.addFrame();
-};
-
-SimulatedFrame::SimulatedFrame() : parts(new Parts) {}
+SimulatedFrame::SimulatedFrame(std::shared_ptr<FrameSim> frame) : frame(std::move(frame)) {}
 
 SimulatedFrame::~SimulatedFrame() = default;
 
-HidBackend *SimulatedFrame::backend()
-{
-    return &parts->backend;
-}
-
-void SimulatedFrame::advance(int milliseconds)
-{
-    parts->backend.advance(milliseconds);
-}
-
 QString SimulatedFrame::reportMode() const
 {
-    switch (parts->frame->reportMode()) {
+    switch (frame->reportMode()) {
     case FrameSim::ReportMode::Off:
         return QStringLiteral("off");
     case FrameSim::ReportMode::Calibration:
@@ -39,7 +23,7 @@ QString SimulatedFrame::reportMode() const
 
 QByteArray SimulatedFrame::takeCommands()
 {
-    const std::vector<FrameSim::ReceivedReport> received = parts->frame->received();
+    const std::vector<FrameSim::ReceivedReport> received = frame->received();
     QByteArray commands;
     for (size_t i = size_t(seenReports); i < received.size(); ++i)
         commands.append(received[i].bytes.size() > 1 ? received[i].bytes.at(1) : '\0');

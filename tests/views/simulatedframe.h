@@ -1,23 +1,20 @@
 #pragma once
-// One simulated frame behind the HID seam, with a manual clock, seen from a test of a window.
+// One simulated frame seen from a test of a window: its report mode and the commands it received.
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
-class HidBackend;
+class FrameSim;
 
 class SimulatedFrame
 {
 public:
-    SimulatedFrame(); // manual clock, one healthy frame of the default geometry
+    explicit SimulatedFrame(std::shared_ptr<FrameSim> frame);
     ~SimulatedFrame();
 
-    HidBackend *backend();
-    // Moves the frame's clock; a streaming frame queues the reports that fall due.
-    void advance(int milliseconds);
+    FrameSim &sim() { return *frame; }
     // The report mode the frame is in after the commands it has received: "off",
     // "calibration", "draw" or "ad".
     QString reportMode() const;
@@ -27,7 +24,6 @@ public:
     QByteArray takeCommands();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts;
+    std::shared_ptr<FrameSim> frame;
     int seenReports = 0;
 };

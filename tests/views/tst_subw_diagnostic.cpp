@@ -1,15 +1,14 @@
 // The self-test window over the real link and the simulated frame. The countdown and check
 // ticks are driven directly; between them the rig moves the frame's clock and lets the link read.
 
-#include "selftestrig.h"
-#include "sim/simulatedhidbackend.h"
-
 #include "app/globals.h"
 #include "app/windowsupport.h"
 #include "link/addatastore.h"
 #include "views/subdialog_report.h"
 #include "views/subw_diagnostic.h"
 #include "widgets/nwidgetdiagpix.h"
+
+#include "support/simulatedlinkrig.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,37 +27,46 @@ QDateTime fixedTime()
     return QDateTime(QDate(2022, 3, 7), QTime(9, 5, 2, 37));
 }
 
-// A connected frame, the window, a working directory and a fixed clock for the report.
+// The link reaches the self-test window as the application's hooks do. The draw test exists and
+// is not active, so connecting leaves the report mode alone: the modes the frame sees are the
+// self-test's own.
+class SelfTestLinkHooks : public RecordingLinkHooks
+{
+public:
+    SelfTestLinkHooks() { drawExists = true; }
+    DiagnosticResult *diagnosticTarget() override
+    {
+        return diagnosticWindow ? diagnosticWindow->diagnosticTarget() : nullptr;
+    }
+};
+
+// A frame connected through the link's scan, probe and status query, the window, a working
+// directory and a fixed clock for the report.
 struct Bench
 {
     QTemporaryDir dir;
-    SimulatedHidBackend backend;
-    std::shared_ptr<FrameSim> frame = backend.addFrame();
-    SelfTestRig rig{&backend, [this](int milliseconds) { backend.advance(milliseconds); }};
+    SimulatedLinkRig<SelfTestLinkHooks> rig;
+    std::shared_ptr<FrameSim> frame;
     subw_diagnostic window;
     QStringList notices;
+    bool connected = false;
 
-    Bench()
+    explicit Bench(FrameSim::InterfaceShape shape = FrameSim::InterfaceShape::Frame)
+        : frame(shape == FrameSim::InterfaceShape::Frame ? rig.backend.addFrame()
+                                                         : rig.backend.addInterface(shape))
     {
-        rig.setTarget([this] { return window.diagnosticTarget(); });
+        HIDSendThread = &rig.link;
         diagnosticWindow = &window;
         window.setReportWriter(PcbaReportWriter(fixedTime, dir.path()));
-        window.setIdentitySource([this](SelfTestReportInput &input) {
-            const DecodedIdentity &decoded = rig.identity();
-            input.modelText = decoded.shipTexts.modelText;
-            input.serialNumberText = decoded.shipTexts.serialNumberText;
-            input.hardwareVersionText = decoded.infoTexts.hardwareVersionText;
-            input.bootVersionText = decoded.infoTexts.bootVersionText;
-            input.firmwareVersionText = decoded.infoTexts.firmwareVersionText;
-            input.runStateText = decoded.infoTexts.runStateText;
-        });
         setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
-        rig.readIdentity();
+        connected = rig.connect();
+        frame->clearReceived();
     }
 
     ~Bench()
     {
         window.hide();
+        HIDSendThread = nullptr;
         if (reportDialog)
             delete reportDialog.data();
         setNoticeHandlerForTests({});
@@ -158,6 +166,7 @@ private slots:
     void countdownCheckAndStreamCommands()
     {
         Bench bench;
+        QVERIFY(bench.connected);
         bench.window.show();
         QCOMPARE(bench.text(), QStringLiteral("请清空触摸框内遮挡物\n5秒钟后开始诊断..."));
         QVERIFY(!bench.button("pushButton_diag")->isEnabled());
@@ -371,15 +380,17 @@ private slots:
         FrameSim::ShipInfo ship;
         ship.model = "<b>TF-86</b>";
         bench.frame->setShipInfo(ship);
-        bench.rig.readIdentity();
+        QVERIFY(bench.rig.readRecords());
         bench.showAndRun();
         QVERIFY(bench.text().split('\n').contains(QStringLiteral("型号： <b>TF-86</b>")));
     }
 
     void noFrameSendsNothing()
     {
-        Bench bench;
-        bench.rig.setConnected(false);
+        // Shaped like a frame but silent: the probe drops it and nothing is connected.
+        Bench bench(FrameSim::InterfaceShape::SilentFrame);
+        QVERIFY(!bench.connected);
+        QCOMPARE(bench.rig.link.connected.load(), 0);
         bench.frame->clearReceived();
         bench.window.show();
         QCOMPARE(bench.text(), QStringLiteral("设备未连接"));

@@ -1,8 +1,8 @@
 #include "app/globals.h"
 #include "app/windowsupport.h"
+#include "deviceinfo/boardrecord.h"
 #include "link/addatalogger.h"
 #include "link/addatastore.h"
-#include "link/frameprocessor.h"
 #include "link/usbcomm.h"
 #include "sim/frameencoder.h"
 #include "sim/signalmodel.h"
@@ -10,9 +10,8 @@
 #include "views/signalviewpeers.h"
 #include "views/subw_signalshow.h"
 
-#include "signalstreamintake.h"
 #include "simulatedframe.h"
-#include "support/recordinglinkhooks.h"
+#include "support/simulatedlinkrig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,10 +27,11 @@
 namespace {
 constexpr char setModeCommand = char(APP_CMD_SET_MODE);
 
+// The product information window's part: its board summary is made from the link's board
+// counts, as that window makes it; tests change it only for what the link cannot hold.
 class TestPeers : public SignalViewPeers
 {
 public:
-    SignalViewIdentity identity() const override { return id; }
     bool productInfoExists() const override { return exists; }
     SignalViewBoards boards() const override { return summary; }
     void refreshProductInfo(QWidget *, bool clickRefresh) override
@@ -41,55 +41,69 @@ public:
     void createGainTable(QWidget *) override {}
     void runGainTable(QWidget *) override { calls << "gainTable"; }
 
-    SignalViewIdentity id{QStringLiteral("TF-86-R40"), QStringLiteral("1.20"),
-                          QStringLiteral("正常"), 1};
-    SignalViewBoards summary{3, 2, 120, 72, {40, 40, 40}, {36, 36}};
+    void takeBoardsFrom(const usbcommuncation &link)
+    {
+        const BoardLedSummary boards = buildLedSummary(buildBoardList(
+            link.xBoardCount, link.xBoardLeds.data(), link.yBoardCount, link.yBoardLeds.data()));
+        summary = {boards.xPcbCount, boards.yPcbCount, boards.xLedTotal, boards.yLedTotal, {}, {}};
+        for (quint16 leds : boards.xPcbLeds)
+            summary.xPcbLeds << leds;
+        for (quint16 leds : boards.yPcbLeds)
+            summary.yPcbLeds << leds;
+    }
+
+    SignalViewBoards summary;
     bool exists = true;
     QStringList calls;
 };
 
-// The frame handling's window side, as the application binds it to the view.
-class ViewFrameHooks : public AdFrameHooks
+// The link reaches the signal view as the application's hooks do: the recording switch and
+// where the file name shows. The draw test exists and is not active, so connecting leaves the
+// report mode alone: the modes the frame sees are the view's own.
+class SignalViewLinkHooks : public RecordingLinkHooks
 {
 public:
-    void touchFrameArrived(const TouchPoint *, int) override {}
-    DiagnosticResult *runningSelfTest() override { return nullptr; }
-    LogSwitch logSwitch() override
-    {
-        if (!signalShowWindow)
-            return LogSwitch::NoView;
-        return signalShowWindow->logOn ? LogSwitch::On : LogSwitch::Off;
-    }
-    void logFileOpened(const QString &fileName) override
+    SignalViewLinkHooks() { drawExists = true; }
+    bool signalViewLogOn() const override { return signalShowWindow && signalShowWindow->logOn; }
+    void showLogFileName(const QString &fileName) override
     {
         if (signalShowWindow)
             signalShowWindow->showLogFileName(fileName);
     }
-    void logOpenFailed() override {}
 };
+
+// Device information of the standard frame with another hardware version and run state.
+QByteArray deviceInfo(quint16 hardwareVersion, quint8 runFlags)
+{
+    QByteArray info = FrameSim::DeviceProfile::standard().deviceInfo;
+    qToLittleEndian<quint16>(hardwareVersion, reinterpret_cast<uchar *>(info.data()) + 8);
+    info[14] = char(runFlags);
+    return info;
+}
+constexpr quint8 runningNormally = 0x01;
+constexpr quint8 runError = 0x02;
 
 struct Fixture
 {
-    SimulatedFrame frame;
-    RecordingLinkHooks hooks;
-    usbcommuncation link{frame.backend(), &hooks};
+    QTemporaryDir workFolder; // the working directory: the AD log goes to its "data" folder
+    const QString previousFolder = QDir::currentPath();
+    SimulatedLinkRig<SignalViewLinkHooks> rig;
+    usbcommuncation &link = rig.link;
+    SimulatedFrame frame{rig.backend.addFrame()};
     TestPeers peers;
-    QTemporaryDir logFolder;
-    AdDataLogger logger{logFolder.path()};
-    ViewFrameHooks frameHooks;
-    FrameProcessor processor{adDataStore, &logger, &frameHooks};
-    SignalStreamIntake intake{processor};
     FrameEncoder::AdGeometry geometry; // the simulator's default: 3 x 120 and 3 x 72 lamps
     SignalModel model;
     quint16 counter = 0;
     std::unique_ptr<subw_signalShow> view;
+    bool connected = false;
 
     Fixture()
     {
-        link.EnumerateHidDevice();
-        if (!link.Devices.empty() && link.Open_Device(&link.Devices.front()))
-            link.connected = 1;
-        link.deviceReady = 1;
+        QDir::setCurrent(workFolder.path());
+        frame.sim().setDeviceInfo(deviceInfo(120, runningNormally));
+        connected = rig.connect();
+        peers.takeBoardsFrom(link);
+        frame.takeCommands();
         HIDSendThread = &link;
         model.configure(geometry, SignalSettings());
         view = std::make_unique<subw_signalShow>();
@@ -101,38 +115,31 @@ struct Fixture
     {
         view.reset();
         HIDSendThread = nullptr;
+        QDir::setCurrent(previousFolder);
     }
+
+    QDir logFolder() const { return QDir(workFolder.path() + QStringLiteral("/data")); }
 
     // Lets the I/O pass write what the view queued.
-    void flush()
-    {
-        for (int i = 0; i < 6; ++i)
-            link.runPass();
-    }
+    void flush() { rig.ioPasses(); }
 
-    // Moves the frame's clock in 10 ms steps; each step writes what is queued, reads what the
-    // frame sent and joins it into frames for the store, as the main window's receive poll does.
-    void stream(int milliseconds)
+    // Moves the frame's clock; the link writes what is queued, reads what the frame sent and
+    // its receive poll joins it into frames for the store.
+    void stream(int milliseconds) { rig.run(milliseconds); }
+
+    // The frame goes away and the link's scan notices.
+    void unplug()
     {
-        for (int elapsed = 0; elapsed < milliseconds; elapsed += 10) {
-            frame.advance(10);
-            while (link.runPass().received) {
-            }
-            HidDevice *device = link.currentDevice;
-            if (!device)
-                continue;
-            const int written = link.receivedWriteIndex();
-            link.releaseReceived(intake.drain(device->rxRing[0].data(), device->inputReportId,
-                                              device->rxRead, written));
-        }
+        frame.sim().unplug();
+        link.refreshDevices();
     }
 
     // One sample frame through the link's frame handling into the store (and the AD log).
     AdFrameStatus feed(const QByteArray &rows, quint8 type = 0x10)
     {
         const QByteArray bytes = FrameEncoder::adFrame(type, counter++, geometry, rows);
-        return processor.processFrame(reinterpret_cast<const quint8 *>(bytes.constData()),
-                                      bytes.size());
+        return link.ProcessFrame(reinterpret_cast<const quint8 *>(bytes.constData()),
+                                 bytes.size());
     }
     AdFrameStatus feedSimulated() { return feed(model.sampleRows({})); }
 
@@ -141,7 +148,7 @@ struct Fixture
     void showReady()
     {
         view->show();
-        link.deviceReady = 1;
+        rig.readRecords();
         view->refreshTimer();
         view->renderTick();
         view->renderTick();
@@ -228,6 +235,7 @@ void tst_subw_signalShow::init()
     notices.clear();
     setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
     f = std::make_unique<Fixture>();
+    QVERIFY(f->connected);
 }
 
 void tst_subw_signalShow::cleanup()
@@ -420,9 +428,9 @@ void tst_subw_signalShow::streamRequestedOncePerReadyPeriod()
     f->flush();
     QCOMPARE(f->frame.takeModeRequests(), 0);
 
-    f->link.deviceReady = 0;
+    f->link.deviceReady = 0; // another window reads the frame again
     f->view->renderTick();
-    f->link.deviceReady = 1;
+    QVERIFY(f->rig.readRecords());
     f->view->renderTick();
     f->view->renderTick();
     f->flush();
@@ -467,7 +475,7 @@ void tst_subw_signalShow::showWhilePausedResumes()
     // Resuming asks for the stream; the refresh of the show then stops it until the re-read.
     QCOMPARE(f->frame.takeModeRequests(), 2);
     QVERIFY(f->view->refreshWaitTimer->isActive());
-    f->link.deviceReady = 1;
+    QVERIFY(f->rig.readRecords());
     f->view->refreshTimer();
     QVERIFY(f->view->renderTimer.isActive());
     f->view->renderTick();
@@ -515,7 +523,7 @@ void tst_subw_signalShow::closeDuringRefreshStaysClosed()
     f->flush();
     f->frame.takeCommands();
 
-    f->link.deviceReady = 1;
+    QVERIFY(f->rig.readRecords());
     f->view->refreshTimer();
     QVERIFY(!f->view->renderTimer.isActive());
     f->flush();
@@ -526,13 +534,15 @@ void tst_subw_signalShow::closeDuringRefreshStaysClosed()
 void tst_subw_signalShow::reconnectRefreshes()
 {
     f->showReady();
-    f->link.connected = 0;
+    f->unplug();
+    QCOMPARE(f->link.connected.load(), 0);
     f->view->renderTick();
     QCOMPARE(f->child<QLabel>("label_runSta")->text(), QStringLiteral("设备未连接"));
     f->peers.calls.clear();
     f->frame.takeCommands();
 
-    f->link.connected = 1;
+    f->frame.sim().plugIn();
+    QVERIFY(f->rig.connect());
     f->view->renderTick();
     QCOMPARE(f->peers.calls, QStringList{"refresh"});
     QCOMPARE(f->link.deviceReady.load(), 0);
@@ -545,7 +555,8 @@ void tst_subw_signalShow::reconnectRefreshes()
 
 void tst_subw_signalShow::showWithoutFrame()
 {
-    f->link.connected = 0;
+    f->unplug();
+    QCOMPARE(f->link.connected.load(), 0);
     f->feedSimulated();
     f->view->show();
     QCOMPARE(notices, QStringList{QStringLiteral("设备未连接       ")});
@@ -565,8 +576,8 @@ void tst_subw_signalShow::recordingSwitchFollowsLogger()
     f->child<QCheckBox>("checkBox_logOn")->setChecked(true);
     QCOMPARE(f->view->logOn, quint8(1));
     f->stream(100);
-    QVERIFY(f->logger.hasFile());
-    const QString fileName = f->logger.fileName();
+    QVERIFY(f->link.adLogger.hasFile());
+    const QString fileName = f->link.adLogger.fileName();
     QCOMPARE(label->text(), QStringLiteral("writing:") + fileName);
     QVERIFY(!label->isHidden());
 
@@ -574,10 +585,10 @@ void tst_subw_signalShow::recordingSwitchFollowsLogger()
     QCOMPARE(f->view->logOn, quint8(0));
     QVERIFY(label->isHidden());
     f->stream(100);
-    QVERIFY(!f->logger.hasFile());
-    const QStringList files = QDir(f->logFolder.path()).entryList(QDir::Files);
+    QVERIFY(!f->link.adLogger.hasFile());
+    const QStringList files = f->logFolder().entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
-    QFile log(QDir(f->logFolder.path()).filePath(files.first()));
+    QFile log(f->logFolder().filePath(files.first()));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readLine().startsWith("AD Log Data Version 2.0"));
     // Three reference records and at least the frames of 100 ms at 50 a second.
@@ -630,38 +641,48 @@ void tst_subw_signalShow::qualityMarksFollowFlag()
 
 void tst_subw_signalShow::identityFields_data()
 {
-    QTest::addColumn<QString>("model");
-    QTest::addColumn<int>("runStateOk");
-    QTest::addColumn<int>("xBoards");
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<int>("runFlags");
+    QTest::addColumn<int>("xBoards"); // the product information window's count; 0: the frame's
     QTest::addColumn<QString>("xBoardsField");
+    QTest::addColumn<QString>("runStateLabel");
     QTest::addColumn<QStringList>("peerCalls");
     QTest::addColumn<bool>("refreshAgain");
-    QTest::newRow("normal") << "TF-86-R40" << 1 << 3 << "3" << QStringList() << false;
-    QTest::newRow("run state not normal") << "TF-86-R40" << 0 << 3 << "" << QStringList() << false;
-    QTest::newRow("over 200 boards")
-        << "TF-86-R40" << 1 << 201 << "" << QStringList{"refreshDeviceInfo"} << false;
-    QTest::newRow("no model yet") << "" << 1 << 3 << "" << QStringList{"refresh"} << true;
+    const QByteArray model = "TF-86-R40";
+    const QString normal = QStringLiteral("正常");
+    QTest::newRow("normal") << model << int(runningNormally) << 0 << "3" << normal
+                            << QStringList() << false;
+    QTest::newRow("run state not normal") << model << int(runError) << 0 << "" << "错误"
+                                          << QStringList() << false;
+    // More boards than the link holds: only a misread list of the other window has them.
+    QTest::newRow("over 200 boards") << model << int(runningNormally) << 201 << "" << normal
+                                     << QStringList{"refreshDeviceInfo"} << false;
+    QTest::newRow("no model yet") << QByteArray() << int(runningNormally) << 0 << "" << QString()
+                                  << QStringList{"refresh"} << true;
 }
 
 void tst_subw_signalShow::identityFields()
 {
-    QFETCH(QString, model);
-    QFETCH(int, runStateOk);
+    QFETCH(QByteArray, model);
+    QFETCH(int, runFlags);
     QFETCH(int, xBoards);
     QFETCH(QStringList, peerCalls);
     QFETCH(bool, refreshAgain);
-    f->peers.id.modelText = model;
-    f->peers.id.runStateOk = runStateOk;
-    f->peers.summary.xPcbCount = xBoards;
+    FrameSim::ShipInfo ship;
+    ship.model = model;
+    f->frame.sim().setShipInfo(ship);
+    f->frame.sim().setDeviceInfo(deviceInfo(120, quint8(runFlags)));
+    QVERIFY(f->rig.readRecords());
+    if (xBoards != 0)
+        f->peers.summary.xPcbCount = xBoards;
     f->view->show();
-    f->link.deviceReady = 1;
+    QVERIFY(f->rig.readRecords());
     f->view->refreshTimer();
     f->peers.calls.clear();
     f->view->renderTick();
 
     QTEST(f->child<QLineEdit>("lineEdit_XBs")->text(), "xBoardsField");
-    QCOMPARE(f->child<QLabel>("label_runSta")->text(),
-             refreshAgain ? QString() : QStringLiteral("正常"));
+    QTEST(f->child<QLabel>("label_runSta")->text(), "runStateLabel");
     QCOMPARE(f->peers.calls, peerCalls);
     QCOMPARE(f->link.deviceReady.load(), refreshAgain ? 0 : 1);
     QCOMPARE(f->view->refreshWaitTimer->isActive(), refreshAgain);
