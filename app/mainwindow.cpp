@@ -99,7 +99,7 @@ void MainWindow::retranslate()
 
 void MainWindow::noteUnavailableButtons()
 {
-    // Not marked for translation yet: the translation files have no entry for it.
+    // English in every language: the translation files do not hold this text.
     const QString note = QStringLiteral("This feature is not available in this build.");
     for (QPushButton *button : unavailableButtons())
         button->setToolTip(note);
