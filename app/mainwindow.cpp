@@ -1,11 +1,16 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/featurewindows.h"
 #include "app/globals.h"
+#include "app/signalviewwindowpeers.h"
 #include "app/windowsupport.h"
+#include "deviceinfo/subw_productinfo.h"
 #include "link/usbcomm.h"
 #include "platform/devicemonitor.h"
 #include "platform/logline.h"
+#include "views/subw_diagnostic.h"
+#include "views/subw_signalshow.h"
 #include "widgets/subw_about.h"
 
 #include <QApplication>
@@ -46,6 +51,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
             ui->retranslateUi(this);
         setTitle(false);
     }
+    for (QPushButton *button : unavailableButtons())
+        button->setEnabled(false);
+    noteUnavailableButtons();
 
     // A stored 1 or 2 runs the language slot; 0 is selected already.
     const int stored = storedLanguage();
@@ -74,9 +82,27 @@ MainWindow::~MainWindow()
 
 void MainWindow::setButtonsEnabled(bool enabled)
 {
-    for (QPushButton *button : {ui->puBn_diag, ui->puBn_calibration, ui->puBn_tuio,
-                                ui->puBn_productInfo, ui->puBn_showSgn, ui->puBn_drawPoint})
+    for (QPushButton *button : {ui->puBn_diag, ui->puBn_productInfo, ui->puBn_showSgn})
         button->setEnabled(enabled);
+}
+
+QList<QPushButton *> MainWindow::unavailableButtons() const
+{
+    return {ui->puBn_calibration, ui->puBn_tuio, ui->puBn_drawPoint};
+}
+
+void MainWindow::retranslate()
+{
+    ui->retranslateUi(this);
+    noteUnavailableButtons();
+}
+
+void MainWindow::noteUnavailableButtons()
+{
+    // English in every language: the translation files do not hold this text.
+    const QString note = QStringLiteral("This feature is not available in this build.");
+    for (QPushButton *button : unavailableButtons())
+        button->setToolTip(note);
 }
 
 void MainWindow::handleDeviceChange(int code)
@@ -114,7 +140,7 @@ void MainWindow::on_cmBox_laguSelect_currentIndexChanged(int index)
 {
     LanguageScope language(index);
     if (language.loaded())
-        ui->retranslateUi(this);
+        retranslate();
     languageIndex = index;
     if (!storeLanguage(index))
         LOG_LINE(QStringLiteral("language not stored: ") + AppPaths::settingsFile());
@@ -128,6 +154,30 @@ void MainWindow::on_puBn_about_clicked()
     aboutWindow->show();
 }
 
+void MainWindow::on_puBn_productInfo_clicked()
+{
+    if (!productInfoWindow)
+        productInfoWindow = new subw_productInfo(this);
+    productInfoWindow->show();
+}
+
+void MainWindow::on_puBn_showSgn_clicked()
+{
+    // Stateless, and it must outlive the view, which goes with this window's children.
+    static SignalViewWindowPeers peers;
+    if (!signalShowWindow) {
+        signalShowWindow = new subw_signalShow(this);
+        signalShowWindow->setPeers(&peers);
+    }
+    signalShowWindow->show();
+}
+
+void MainWindow::on_puBn_diag_clicked()
+{
+    createDiagnosticWindow(this)->resetDiagnosticState();
+    diagnosticWindow->show();
+}
+
 void MainWindow::scanDevices()
 {
     const std::size_t before = HIDSendThread->Devices.size();
@@ -136,6 +186,8 @@ void MainWindow::scanDevices()
     LOG_LINE(QStringLiteral("HIDSendThread->Devices.size():") + QString::number(after));
     for (const HidDevice &device : HIDSendThread->Devices)
         LOG_LINE(QString::fromLocal8Bit(device.path));
+    if (productInfoWindow && !productInfoWindow->isHidden())
+        productInfoWindow->refreshDeviceList();
     if (after != before) {
         if (HIDSendThread->connected)
             HIDSendThread->panelConnect();
@@ -144,6 +196,8 @@ void MainWindow::scanDevices()
     }
     scanPending = false;
     scanTimer.stop();
+    if (!productInfoWindow)
+        productInfoWindow = new subw_productInfo(this);
 }
 
 void MainWindow::timerEvent(QTimerEvent *event)
@@ -167,7 +221,7 @@ void MainWindow::timerEvent(QTimerEvent *event)
     if (lastTitleState != quint8(connected)) {
         LanguageScope language;
         if (language.loaded())
-            ui->retranslateUi(this);
+            retranslate();
         setTitle(connected);
         lastTitleState = quint8(connected);
     }

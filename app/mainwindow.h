@@ -7,6 +7,7 @@
 
 #include <QBasicTimer>
 #include <QMainWindow>
+#include <QList>
 #include <QPoint>
 
 namespace Ui {
@@ -14,6 +15,7 @@ class MainWindow;
 }
 
 class DeviceMonitor;
+class QPushButton;
 
 class MainWindow : public QMainWindow
 {
@@ -22,7 +24,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Enables or disables the six feature buttons (not the about button).
+    // Enables or disables the feature buttons (not the about button). The buttons of the
+    // calibration, draw test and TUIO windows, which this build does not have, stay disabled.
     void setButtonsEnabled(bool enabled);
 
     // A device-change notice: arrival (0x8000), completed removal (0x8004) or a node change (7)
@@ -42,9 +45,16 @@ protected:
 private slots:
     void on_cmBox_laguSelect_currentIndexChanged(int index);
     void on_puBn_about_clicked();
+    void on_puBn_productInfo_clicked();
+    void on_puBn_showSgn_clicked();
+    void on_puBn_diag_clicked();
 
 private:
     void scanDevices();
+    // The form's texts, then the notes on the buttons of the missing windows.
+    void retranslate();
+    void noteUnavailableButtons();
+    QList<QPushButton *> unavailableButtons() const;
     void setTitle(bool connected);
     bool linkConnected() const;
 

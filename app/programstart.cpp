@@ -1,5 +1,6 @@
 #include "app/programstart.h"
 
+#include "app/featurewindows.h"
 #include "app/globals.h"
 #include "app/hidbackendchoice.h"
 #include "app/mainwindow.h"
@@ -9,6 +10,7 @@
 #include "link/linkglobals.h"
 #include "link/usbcomm.h"
 #include "platform/displayinfo.h"
+#include "platform/logline.h"
 
 #include <QApplication>
 #include <QTextCodec>
@@ -46,7 +48,11 @@ int runProgram(int argc, char **argv)
 
     programPath = argc > 0 ? argv[0] : "";
     const StartOptions options = parseStartOptions(argc, argv);
+    if (options.showTuio)
+        LOG_LINE(QStringLiteral("-tuio: the TUIO service manager is not available in this build"));
     oldAdMode = options.oldAdMode ? 1 : 0;
+
+    createStartupWindows(window);
 
     QTextEdit *coutTextEdit = createLogWidget(window);
     auto stream = std::make_unique<QDebugStream>(std::cout, coutTextEdit);

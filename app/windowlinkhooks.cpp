@@ -3,25 +3,34 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/windowsupport.h"
+#include "deviceinfo/devicewindowhooks.h"
+#include "views/subw_diagnostic.h"
+#include "views/subw_signalshow.h"
 
-// The gain table, draw test, calibration target, product information, signal view and self-test
-// windows are not part of the program yet: while their pointers stay null, the hooks that reach
-// them have nothing to do and the questions about them answer "no".
+void WindowLinkHooks::gainTableShowParam(const quint8 *record, int length)
+{
+    DeviceWindows::showFactoryRecord(record, length);
+}
 
-void WindowLinkHooks::gainTableShowParam(const quint8 *, int) {}
+void WindowLinkHooks::gainTableShowUserParam(const quint8 *record, int length)
+{
+    DeviceWindows::showUserRecord(record, length);
+}
 
-void WindowLinkHooks::gainTableShowUserParam(const quint8 *, int) {}
-
-void WindowLinkHooks::gainTableShowNotConnected() {}
+void WindowLinkHooks::gainTableShowNotConnected()
+{
+    DeviceWindows::showNotConnected();
+}
 
 bool WindowLinkHooks::gainTableExists() const
 {
-    return !gainTableDialog.isNull();
+    return DeviceWindows::gainTableExists();
 }
 
+// No draw test in this build: drawWindow stays null.
 bool WindowLinkHooks::drawWindowExists() const
 {
-    return !drawWindow.isNull();
+    return false;
 }
 
 bool WindowLinkHooks::drawWindowActive() const
@@ -31,19 +40,23 @@ bool WindowLinkHooks::drawWindowActive() const
 
 void WindowLinkHooks::drawWindowRepaint() {}
 
+// No calibration target window in this build: nobody takes the points.
 void WindowLinkHooks::calibrationPushTouchFrame(int, const TouchPoint *) {}
 
 bool WindowLinkHooks::productInfoActive() const
 {
-    return false;
+    return DeviceWindows::productInfoActive();
 }
 
 bool WindowLinkHooks::signalViewActive() const
 {
-    return false;
+    return signalShowWindow && signalShowWindow->isActiveWindow();
 }
 
-void WindowLinkHooks::buildBoardList() {}
+void WindowLinkHooks::buildBoardList()
+{
+    DeviceWindows::buildBoardList();
+}
 
 void WindowLinkHooks::setButtonsEnabled(bool enabled)
 {
@@ -53,14 +66,18 @@ void WindowLinkHooks::setButtonsEnabled(bool enabled)
 
 bool WindowLinkHooks::signalViewLogOn() const
 {
-    return false;
+    return signalShowWindow && signalShowWindow->logOn != 0;
 }
 
-void WindowLinkHooks::showLogFileName(const QString &) {}
+void WindowLinkHooks::showLogFileName(const QString &fileName)
+{
+    if (signalShowWindow)
+        signalShowWindow->showLogFileName(fileName);
+}
 
 DiagnosticResult *WindowLinkHooks::diagnosticTarget()
 {
-    return nullptr;
+    return diagnosticWindow ? diagnosticWindow->diagnosticTarget() : nullptr;
 }
 
 void WindowLinkHooks::showNotice(const QString &text, NoticeKind kind)
@@ -69,4 +86,9 @@ void WindowLinkHooks::showNotice(const QString &text, NoticeKind kind)
         informationBox(nullptr, text);
     else
         noticeBox(nullptr, text);
+}
+
+QString WindowLinkHooks::translationFile() const
+{
+    return ::translationFile(languageIndex);
 }

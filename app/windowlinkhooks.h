@@ -1,5 +1,10 @@
 #pragma once
-// Routes the device link's calls to the windows, through their program-wide pointers.
+// Routes the device link's calls to the windows, through their program-wide pointers: the gain
+// table and product information window (through DeviceWindows), the signal view, the self-test
+// window and the main window.
+//
+// The draw test and the calibration target window are not in this build: their hooks answer
+// "no" and do nothing, because those windows do not exist, not because the calls are ignored.
 //
 // Thread: GUI thread only, like every hook.
 
@@ -29,4 +34,7 @@ public:
     DiagnosticResult *diagnosticTarget() override;
 
     void showNotice(const QString &text, NoticeKind kind) override;
+
+    // The .qm file of the language the main window has selected.
+    QString translationFile() const override;
 };

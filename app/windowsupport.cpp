@@ -172,7 +172,12 @@ void centreOnMainScreen(QWidget *window)
     if (!window)
         return;
     const QRect screen = screenRect(mainScreenNumber);
-    window->move(screen.center() - window->rect().center());
+    QPoint topLeft = screen.center() - window->rect().center();
+    // A window larger than the screen keeps its top left corner on it: centred, its first
+    // fields and its title bar would lie beyond the edge, out of reach.
+    topLeft.setX(qMax(topLeft.x(), screen.left()));
+    topLeft.setY(qMax(topLeft.y(), screen.top()));
+    window->move(topLeft);
 }
 
 bool dragAllowed()

@@ -62,7 +62,8 @@ void setConfirmHandlerForTests(ConfirmHandler handler);
 QRect screenRect(int screenNumber);
 int screenNumberOf(const QWidget *widget);
 void setScreenRectForTests(std::function<QRect(int)> override);
-// Dialogs centre on the full rectangle of the main window's screen.
+// Dialogs centre on the full rectangle of the main window's screen; one larger than the screen
+// keeps its top left corner on it.
 void centreOnMainScreen(QWidget *window);
 // Background drags move a window only while its screen is less than 900 pixels high.
 bool dragAllowed();

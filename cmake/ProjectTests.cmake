@@ -1,3 +1,10 @@
+# Environment of every test run. A thread-sanitized build runs against Qt's uninstrumented
+# libraries: races the sanitizer cannot see into are not reported as ours.
+set(PROJECT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;ASAN_OPTIONS=detect_leaks=0")
+if(TOUCHFRAME_TSAN)
+    list(APPEND PROJECT_TEST_ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
+endif()
+
 # add_project_test(tst_name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
 # One Qt Test executable per unit; every test runs headless.
 function(add_project_test name)
@@ -7,7 +14,7 @@ function(add_project_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;ASAN_OPTIONS=detect_leaks=0"
+        ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}"
         TIMEOUT 300
         LABELS "${ARG_LABELS}")
 endfunction()
@@ -25,7 +32,7 @@ function(add_fuzz_target parser)
         add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replaymain.cpp)
         add_test(NAME ${name} COMMAND ${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${parser})
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300 LABELS fuzz)
+            ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}" TIMEOUT 300 LABELS fuzz)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

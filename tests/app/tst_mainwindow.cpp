@@ -3,15 +3,24 @@
 #include "app/qdebugstream.h"
 #include "app/windowlinkhooks.h"
 #include "app/windowsupport.h"
+#include "deviceinfo/subdialog_gaintable.h"
+#include "deviceinfo/subw_productinfo.h"
+#include "link/diagnosticresult.h"
 #include "link/usbcomm.h"
 #include "platform/fakedevicemonitor.h"
+#include "sim/framesim.h"
 #include "sim/simulatedhidbackend.h"
+#include "views/subw_diagnostic.h"
+#include "views/subw_signalshow.h"
 #include "widgets/subw_about.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QLabel>
+#include <QTableWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -82,12 +91,41 @@ struct LinkedWindow
         return counting.scans() == before + 1;
     }
 
+    // A frame with its own model text and a factory record whose first board's gains stand out,
+    // connected and through its status query.
+    std::shared_ptr<FrameSim> connectFrame()
+    {
+        std::shared_ptr<FrameSim> frame = frames.addFrame();
+        FrameSim::ShipInfo ship;
+        ship.model = frameModel;
+        frame->setShipInfo(ship);
+        QByteArray record = FrameSim::defaultFactoryRecord();
+        record[5] = char(0x66); // gain 1 of the first board is 6, whichever nibble holds it
+        frame->setFactoryRecord(record);
+        QElapsedTimer waited;
+        waited.start();
+        while (!(HIDSendThread->deviceReady && HIDSendThread->connected) && waited.elapsed() < 10000)
+            QTest::qWait(20);
+        return frame;
+    }
+    QPushButton *button(const char *name) { return window.findChild<QPushButton *>(name); }
+
+    static constexpr const char *frameModel = "TF-TEST-55";
     SimulatedHidBackend frames{std::make_shared<RealSimClock>()};
     CountingBackend counting;
     WindowLinkHooks hooks;
     FakeDeviceMonitor monitor;
     MainWindow window;
 };
+
+template <typename T>
+T *field(QWidget *window, const char *name)
+{
+    T *widget = window ? window->findChild<T *>(name) : nullptr;
+    if (!widget)
+        qFatal("no %s", name);
+    return widget;
+}
 } // namespace
 
 // The window alone (language, title, drag, buttons, the safe close) and over the real link
@@ -125,7 +163,13 @@ private slots:
         lastTitleState = 0;
         setScreenRectForTests({});
     }
-    void cleanup() { setScreenRectForTests({}); }
+    void cleanup()
+    {
+        setScreenRectForTests({});
+        setNoticeHandlerForTests({});
+        // The link makes the gain table without parent when a record arrives.
+        delete gainTableDialog.data();
+    }
 
     void storedLanguageChoosesTranslation_data()
     {
@@ -299,10 +343,10 @@ private slots:
         QVERIFY(linked.noticeAndScan());
         QCOMPARE(HIDSendThread->Devices.size(), std::size_t(1));
         QCOMPARE(HIDSendThread->linkStatusText, marker);
-        // The newcomer is probed first; unplugging it mid-probe would let the probe drop it
-        // before the scan can see the count change.
-        QTRY_VERIFY_WITH_TIMEOUT(!HIDSendThread->probeRunning(), 10000);
-        QCOMPARE(HIDSendThread->connected.load(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(HIDSendThread->connected.load(), 1, 10000);
+        // Connected comes at the open, before the frame has answered the probe: unplugged
+        // earlier, the probe drops it and the scan would find the count unchanged.
+        QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->probeTimer == 0 && HIDSendThread->deviceReady, 10000);
 
         // The frame leaves: the count changes and the link is not connected.
         second->unplug();
@@ -343,6 +387,196 @@ private slots:
         window.resize(1000, 700);
         QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
         QCOMPARE(window.size(), window.minimumSize());
+    }
+
+    void unavailableFeaturesStayDisabled_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("calibration") << QStringLiteral("puBn_calibration");
+        QTest::newRow("draw test") << QStringLiteral("puBn_drawPoint");
+        QTest::newRow("TUIO") << QStringLiteral("puBn_tuio");
+    }
+    void unavailableFeaturesStayDisabled()
+    {
+        QFETCH(QString, name);
+        setNoticeHandlerForTests([](QWidget *, const QString &) {});
+        LinkedWindow linked;
+        linked.connectFrame();
+        QCOMPARE(HIDSendThread->deviceReady.load(), 1);
+        QPushButton *unavailable = linked.button(qPrintable(name));
+        // The status query's end enables the feature buttons, but not these.
+        QVERIFY(linked.button("puBn_diag")->isEnabled());
+        QVERIFY(!unavailable->isEnabled());
+        QVERIFY(unavailable->toolTip().contains(QStringLiteral("not available")));
+        linked.window.setButtonsEnabled(true);
+        QVERIFY(!unavailable->isEnabled());
+        // A language change renews the form's texts; the note stays.
+        field<QComboBox>(&linked.window, "cmBox_laguSelect")->setCurrentIndex(1);
+        QVERIFY(unavailable->toolTip().contains(QStringLiteral("not available")));
+        QVERIFY(!unavailable->isEnabled());
+    }
+
+    void featureButtonsOpenTheirWindows()
+    {
+        QStringList notices;
+        setNoticeHandlerForTests([&](QWidget *, const QString &text) { notices << text; });
+        LinkedWindow linked;
+        linked.connectFrame();
+        QCOMPARE(HIDSendThread->deviceReady.load(), 1);
+        const QString model = QString::fromLatin1(LinkedWindow::frameModel);
+
+        // The scan made the product information window, hidden; the button shows the same one.
+        QVERIFY(productInfoWindow);
+        QVERIFY(productInfoWindow->isHidden());
+        subw_productInfo *info = productInfoWindow;
+        linked.button("puBn_productInfo")->click();
+        QCOMPARE(productInfoWindow.data(), info);
+        QCOMPARE(productInfoWindow->parent(), &linked.window);
+        QVERIFY(productInfoWindow->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>(info, "lineEdit_customType")->text(), model,
+                                  10000);
+        productInfoWindow->hide();
+
+        // The signal view takes the identity and the board counts through its peers.
+        linked.button("puBn_showSgn")->click();
+        QVERIFY(signalShowWindow);
+        QCOMPARE(signalShowWindow->parent(), &linked.window);
+        QVERIFY(signalShowWindow->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>(signalShowWindow, "lineEdit_type")->text(),
+                                  model, 10000);
+        QVERIFY(productInfoWindow->xPcbCount > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>(signalShowWindow, "lineEdit_XBs")->text(),
+                                  QString::number(productInfoWindow->xPcbCount), 10000);
+        subw_signalShow *view = signalShowWindow;
+        signalShowWindow->hide();
+        linked.button("puBn_showSgn")->click();
+        QCOMPARE(signalShowWindow.data(), view);
+        signalShowWindow->hide();
+
+        // The self-test window opens cleared: no finished run, no lamps of the last one.
+        linked.button("puBn_diag")->click();
+        QVERIFY(diagnosticWindow);
+        subw_diagnostic *diagnostic = diagnosticWindow;
+        QCOMPARE(diagnosticWindow->parent(), &linked.window);
+        QVERIFY(diagnosticWindow->isVisible());
+        diagnosticWindow->hide();
+        diagnosticWindow->pcbaCheckFinished = true;
+        diagnosticWindow->reportClosed = true;
+        const_cast<DiagnosticResult &>(diagnosticWindow->result()).resultCode = 3;
+        linked.button("puBn_diag")->click();
+        QCOMPARE(diagnosticWindow.data(), diagnostic);
+        QVERIFY(diagnosticWindow->isVisible());
+        QVERIFY(!diagnosticWindow->pcbaCheckFinished);
+        QVERIFY(!diagnosticWindow->reportClosed);
+        QCOMPARE(int(diagnosticWindow->result().resultCode), 0);
+        // Its report names the frame from the link's device texts.
+        QCOMPARE(diagnosticWindow->reportInput().modelText, model);
+        diagnosticWindow->hide();
+    }
+
+    void scanRefreshesShownDeviceList()
+    {
+        setNoticeHandlerForTests([](QWidget *, const QString &) {});
+        LinkedWindow linked;
+        linked.connectFrame();
+        linked.button("puBn_productInfo")->click();
+        auto *devices = field<QComboBox>(productInfoWindow, "cmbx_devices");
+        QTRY_COMPARE_WITH_TIMEOUT(devices->count(), 1, 5000);
+
+        // Shown: the scan refills its list (which enumerates the devices once more).
+        std::shared_ptr<FrameSim> second = linked.frames.addFrame();
+        const int scans = linked.counting.scans();
+        linked.monitor.fire(DeviceArrived);
+        QTRY_VERIFY_WITH_TIMEOUT(linked.counting.scans() >= scans + 2, 5000);
+        QCOMPARE(devices->count(), 2);
+
+        // Hidden: its list stays as it was.
+        productInfoWindow->hide();
+        second->unplug();
+        QVERIFY(linked.noticeAndScan());
+        QTRY_COMPARE_WITH_TIMEOUT(int(HIDSendThread->Devices.size()), 1, 5000);
+        QCOMPARE(devices->count(), 2);
+    }
+
+    void hooksReachTheWindows()
+    {
+        setNoticeHandlerForTests([](QWidget *, const QString &) {});
+        LinkedWindow linked;
+        std::shared_ptr<FrameSim> frame = linked.connectFrame();
+        QCOMPARE(HIDSendThread->deviceReady.load(), 1);
+
+        // The status query's gain records reached the gain table the link made for them.
+        QVERIFY(linked.hooks.gainTableExists());
+        QCOMPARE(gainTableDialog->recordTable()->item(0, 1)->text(), QStringLiteral("6"));
+        // And its board rows follow the product information window's board list.
+        QCOMPARE(gainTableDialog->boardTable()->rowCount(),
+                 productInfoWindow->xPcbCount + productInfoWindow->yPcbCount);
+
+        // Recording switch and log file name go to the signal view.
+        QVERIFY(!linked.hooks.signalViewLogOn());
+        linked.button("puBn_showSgn")->click();
+        QVERIFY(!linked.hooks.signalViewLogOn());
+        signalShowWindow->logOn = 1;
+        QVERIFY(linked.hooks.signalViewLogOn());
+        linked.hooks.showLogFileName(QStringLiteral("/tmp/ad.log"));
+        QVERIFY(field<QLabel>(signalShowWindow, "label_logOnFileName")->text().endsWith("/tmp/ad.log"));
+        signalShowWindow->logOn = 0;
+        signalShowWindow->hide();
+
+        // The self-test target: none while idle, the window's result while its check runs, and
+        // the link's evaluation of the streamed frames lands there.
+        QVERIFY(!linked.hooks.diagnosticTarget());
+        linked.button("puBn_diag")->click();
+        QVERIFY(!linked.hooks.diagnosticTarget());
+        diagnosticWindow->resetDiagnosticState();
+        for (int tick = 0; tick < 5; ++tick)
+            diagnosticWindow->countdownStep(true);
+        QVERIFY(diagnosticWindow->checkRunning());
+        QCOMPARE(linked.hooks.diagnosticTarget(), &diagnosticWindow->result());
+        QTRY_VERIFY_WITH_TIMEOUT(diagnosticWindow->result().resultsArrived, 10000);
+        diagnosticWindow->hide();
+        QVERIFY(!linked.hooks.diagnosticTarget());
+
+        // The frame leaves: the disconnect step reaches the gain table.
+        auto *runState = field<QLabel>(gainTableDialog, "label_runSta");
+        runState->clear();
+        frame->unplug();
+        QVERIFY(linked.noticeAndScan());
+        QCOMPARE(HIDSendThread->connected.load(), 0);
+        QCOMPARE(runState->text(), QStringLiteral("设备未连接"));
+    }
+
+    void translationFileFollowsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Simplified Chinese") << 0 << QStringLiteral("/lan/cns.qm");
+        QTest::newRow("English") << 1 << QStringLiteral("/lan/en.qm");
+        QTest::newRow("Traditional Chinese") << 2 << QStringLiteral("/lan/cnt.qm");
+    }
+    void translationFileFollowsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, file);
+        MainWindow window;
+        window.findChild<QComboBox *>("cmBox_laguSelect")->setCurrentIndex(language);
+        WindowLinkHooks hooks;
+        QCOMPARE(hooks.translationFile(), AppPaths::appDir() + file);
+        QVERIFY(QFile::exists(hooks.translationFile()));
+    }
+
+    void linkTextsFollowTheLanguage()
+    {
+        // English selected before the frame comes: the link's decoded run state is English.
+        writeSettings("[Default]\nLanguage=1\n");
+        setNoticeHandlerForTests([](QWidget *, const QString &) {});
+        LinkedWindow linked;
+        linked.connectFrame();
+        QCOMPARE(languageIndex, 1);
+        QVERIFY(!HIDSendThread->runStateText.isEmpty());
+        for (const QChar c : HIDSendThread->runStateText)
+            QVERIFY2(c.unicode() < 0x80, qPrintable(HIDSendThread->runStateText));
+        QVERIFY(linked.window.windowTitle().endsWith(QStringLiteral("Connected!")));
     }
 
     void hooksReachMainWindowAndBoxes()

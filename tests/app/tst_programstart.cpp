@@ -1,5 +1,6 @@
 // Starts the whole program on the simulated frame under the offscreen platform, waits for the
-// connection in the title, closes the main window and checks the orderly end. Own main: the
+// connection in the title and the end of the status query, looks at the windows made at start,
+// closes the main window and checks the orderly end. Own main: the
 // program creates its windows, link and log redirection itself. A watchdog ends a hung run
 // with exit code 99.
 
@@ -7,12 +8,16 @@
 #include "app/mainwindow.h"
 #include "app/programstart.h"
 #include "app/windowsupport.h"
+#include "deviceinfo/subdialog_gaintable.h"
+#include "deviceinfo/subw_productinfo.h"
 #include "link/linkglobals.h"
 #include "link/usbcomm.h"
+#include "views/subw_diagnostic.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -57,16 +62,39 @@ int main(int argc, char **argv)
     bool sawConnected = false;
     bool stayedAfterClose = false;
     bool redirected = false;
+    bool startWindowsHidden = false;
+    bool startWindowsOwned = false;
+    bool selfTestNamesFrame = false;
+    bool featureButtonsEnabled = false;
+    bool missingFeaturesDisabled = false;
 
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!mainWindow || sawConnected)
+        if (!mainWindow || stayedAfterClose)
             return;
         redirected = std::cout.rdbuf() != consoleBuffer;
         if (!mainWindow->windowTitle().endsWith(QStringLiteral("已连接!")))
             return;
         sawConnected = true;
+        if (!HIDSendThread->deviceReady)
+            return;
+        QWidget *const owner = mainWindow;
+        startWindowsOwned = productInfoWindow && productInfoWindow->parent() == owner &&
+                            diagnosticWindow && diagnosticWindow->parent() == owner &&
+                            gainTableDialog && gainTableDialog->parent() == owner;
+        startWindowsHidden = startWindowsOwned && productInfoWindow->isHidden() &&
+                             diagnosticWindow->isHidden() && gainTableDialog->isHidden();
+        selfTestNamesFrame = diagnosticWindow && !HIDSendThread->modelText.isEmpty() &&
+                             diagnosticWindow->reportInput().modelText == HIDSendThread->modelText;
+        const auto enabled = [](const char *name) {
+            auto *button = mainWindow->findChild<QPushButton *>(name);
+            return button && button->isEnabled();
+        };
+        featureButtonsEnabled =
+            enabled("puBn_diag") && enabled("puBn_productInfo") && enabled("puBn_showSgn");
+        missingFeaturesDisabled = !enabled("puBn_calibration") && !enabled("puBn_drawPoint") &&
+                                  !enabled("puBn_tuio");
         // The link's thread is running: the close is only a request, the window stays.
         mainWindow->close();
         stayedAfterClose = mainWindow && mainWindow->isVisible();
@@ -84,11 +112,18 @@ int main(int argc, char **argv)
 
     check(result == 0, "the event loop ends with exit code 0");
     check(sawConnected, "the title shows the connection");
+    check(startWindowsOwned, "product information, self-test and gain table made at start, owned by the main window");
+    check(startWindowsHidden, "the windows made at start stay hidden");
+    check(selfTestNamesFrame, "the self-test report names the frame from the link's device texts");
+    check(featureButtonsEnabled, "the status query enables the feature buttons");
+    check(missingFeaturesDisabled, "calibration, draw test and TUIO stay disabled");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
     check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
     check(HIDSendThread && HIDSendThread->isFinished(), "the link's thread has ended");
     check(!mainWindow, "the main window is gone");
+    check(!productInfoWindow && !diagnosticWindow && !gainTableDialog,
+          "the windows made at start went with it");
     check(oldAdMode == 1, "-oldAD as first option sets the old mode");
     check(std::string(programPath) == "touchframetool", "the program path is the first word");
     std::fprintf(stderr, "%d failure(s)\n", failures);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
@@ -155,6 +156,30 @@ private slots:
         QFETCH(int, screenNumber);
         QVERIFY(QGuiApplication::primaryScreen());
         QCOMPARE(screenRect(screenNumber), QGuiApplication::primaryScreen()->geometry());
+    }
+
+    void centringKeepsLargeWindowsReachable_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("position");
+        const QRect first(0, 0, 1280, 1024);
+        QTest::newRow("fits") << first << QSize(400, 300) << QPoint(440, 362);
+        QTest::newRow("wider than the screen") << first << QSize(1409, 800) << QPoint(0, 112);
+        QTest::newRow("larger than a second screen")
+            << QRect(1280, 0, 1366, 768) << QSize(1409, 900) << QPoint(1280, 0);
+    }
+    void centringKeepsLargeWindowsReachable()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, position);
+        setScreenRectForTests([screen](int) { return screen; });
+        QWidget window;
+        window.resize(size);
+        centreOnMainScreen(&window);
+        setScreenRectForTests({});
+        QCOMPARE(window.pos(), position);
     }
 };
 

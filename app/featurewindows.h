@@ -1,0 +1,19 @@
+#pragma once
+// Creation of the feature windows that exist in this build, each once into its program-wide
+// pointer. GUI thread only.
+
+class QWidget;
+class subw_diagnostic;
+struct SelfTestReportInput;
+
+// The self-test report's identity texts, from the link's device texts (empty without a link).
+void fillIdentityFromLink(SelfTestReportInput &input);
+
+// The self-test window (parent given), with its identity taken from the link; the existing one
+// when there is one.
+subw_diagnostic *createDiagnosticWindow(QWidget *parent);
+
+// The windows the program makes at start, hidden, in their fixed order: product information,
+// self-test, gain table. The multi-area calibration and draw test windows that come between
+// them are not in this build.
+void createStartupWindows(QWidget *parent);

@@ -1,0 +1,69 @@
+#include "app/signalviewwindowpeers.h"
+
+#include "app/globals.h"
+#include "deviceinfo/subdialog_gaintable.h"
+#include "deviceinfo/subw_productinfo.h"
+#include "link/usbcomm.h"
+
+namespace {
+QVector<int> lampsPerBoard(const QVector<quint16> &leds)
+{
+    QVector<int> result;
+    result.reserve(leds.size());
+    for (quint16 count : leds)
+        result.append(count);
+    return result;
+}
+} // namespace
+
+SignalViewIdentity SignalViewWindowPeers::identity() const
+{
+    SignalViewIdentity identity;
+    if (HIDSendThread) {
+        identity.modelText = HIDSendThread->modelText;
+        identity.hardwareVersionText = HIDSendThread->hardwareVersionText;
+        identity.runStateText = HIDSendThread->runStateText;
+        identity.runStateOk = HIDSendThread->runStateOk;
+    }
+    return identity;
+}
+
+bool SignalViewWindowPeers::productInfoExists() const
+{
+    return !productInfoWindow.isNull();
+}
+
+SignalViewBoards SignalViewWindowPeers::boards() const
+{
+    SignalViewBoards boards;
+    if (!productInfoWindow)
+        return boards;
+    boards.xPcbCount = productInfoWindow->xPcbCount;
+    boards.yPcbCount = productInfoWindow->yPcbCount;
+    boards.xLedTotal = productInfoWindow->xLedTotal;
+    boards.yLedTotal = productInfoWindow->yLedTotal;
+    boards.xPcbLeds = lampsPerBoard(productInfoWindow->xPcbLeds);
+    boards.yPcbLeds = lampsPerBoard(productInfoWindow->yPcbLeds);
+    return boards;
+}
+
+void SignalViewWindowPeers::refreshProductInfo(QWidget *view, bool clickRefresh)
+{
+    if (!productInfoWindow)
+        productInfoWindow = new subw_productInfo(view);
+    productInfoWindow->refreshDeviceInfo();
+    if (clickRefresh)
+        productInfoWindow->clickRefresh();
+}
+
+void SignalViewWindowPeers::createGainTable(QWidget *view)
+{
+    if (!gainTableDialog)
+        gainTableDialog = new subDialog_gainTable(view);
+}
+
+void SignalViewWindowPeers::runGainTable(QWidget *view)
+{
+    createGainTable(view);
+    gainTableDialog->exec();
+}
