@@ -4,13 +4,8 @@
 
 class QWidget;
 class subw_diagnostic;
-struct SelfTestReportInput;
 
-// The self-test report's identity texts, from the link's device texts (empty without a link).
-void fillIdentityFromLink(SelfTestReportInput &input);
-
-// The self-test window (parent given), with its identity taken from the link; the existing one
-// when there is one.
+// The self-test window (parent given); the existing one when there is one.
 subw_diagnostic *createDiagnosticWindow(QWidget *parent);
 
 // The windows the program makes at start, hidden, in their fixed order: product information,

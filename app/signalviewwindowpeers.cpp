@@ -3,7 +3,6 @@
 #include "app/globals.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
-#include "link/usbcomm.h"
 
 namespace {
 QVector<int> lampsPerBoard(const QVector<quint16> &leds)
@@ -15,18 +14,6 @@ QVector<int> lampsPerBoard(const QVector<quint16> &leds)
     return result;
 }
 } // namespace
-
-SignalViewIdentity SignalViewWindowPeers::identity() const
-{
-    SignalViewIdentity identity;
-    if (HIDSendThread) {
-        identity.modelText = HIDSendThread->modelText;
-        identity.hardwareVersionText = HIDSendThread->hardwareVersionText;
-        identity.runStateText = HIDSendThread->runStateText;
-        identity.runStateOk = HIDSendThread->runStateOk;
-    }
-    return identity;
-}
 
 bool SignalViewWindowPeers::productInfoExists() const
 {
