@@ -99,8 +99,7 @@ void MainWindow::retranslate()
 
 void MainWindow::noteUnavailableButtons()
 {
-    // English in every language: the translation files do not hold this text.
-    const QString note = QStringLiteral("This feature is not available in this build.");
+    const QString note = tr("This feature is not available in this build.");
     for (QPushButton *button : unavailableButtons())
         button->setToolTip(note);
 }

@@ -124,11 +124,12 @@ void informationBox(QWidget *parent, const QString &text)
     QMessageBox::information(parent, QString(), text);
 }
 
-bool confirmBox(QWidget *parent, const QString &text)
+bool confirmBox(QWidget *parent, const QString &text, ConfirmIcon icon)
 {
     if (confirmOverride())
         return confirmOverride()(parent, text);
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(icon == ConfirmIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
+                    QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -51,8 +51,10 @@ bool storeLanguage(int language);
 void noticeBox(QWidget *parent, const QString &text);
 // informationBox: information icon, empty title, OK button; through the notice handler.
 void informationBox(QWidget *parent, const QString &text);
-// confirmBox: Yes/No with No as default; true for Yes.
-bool confirmBox(QWidget *parent, const QString &text);
+// confirmBox: Yes/No with No as default; true for Yes. Most confirmations carry the warning
+// icon; a few ask with the information icon.
+enum class ConfirmIcon { Warning, Information };
+bool confirmBox(QWidget *parent, const QString &text, ConfirmIcon icon = ConfirmIcon::Warning);
 using NoticeHandler = std::function<void(QWidget *, const QString &)>;
 using ConfirmHandler = std::function<bool(QWidget *, const QString &)>;
 void setNoticeHandlerForTests(NoticeHandler handler); // empty function restores the real box

@@ -654,7 +654,7 @@ void subDialog_gainTable::download()
         return;
     {
         LanguageScope language;
-        if (!confirmBox(this, tr("下载参数，请确认？")))
+        if (!confirmBox(this, tr("下载参数，请确认？"), ConfirmIcon::Information))
             return;
     }
     const int boards = productInfoWindow

@@ -407,10 +407,10 @@ private slots:
         // The status query's end enables the feature buttons, but not these.
         QVERIFY(linked.button("puBn_diag")->isEnabled());
         QVERIFY(!unavailable->isEnabled());
-        QVERIFY(unavailable->toolTip().contains(QStringLiteral("not available")));
+        QCOMPARE(unavailable->toolTip(), QStringLiteral("此版本不提供该功能。"));
         linked.window.setButtonsEnabled(true);
         QVERIFY(!unavailable->isEnabled());
-        // A language change renews the form's texts; the note stays.
+        // A language change renews the form's texts; the note stays, in the new language.
         field<QComboBox>(&linked.window, "cmBox_laguSelect")->setCurrentIndex(1);
         QVERIFY(unavailable->toolTip().contains(QStringLiteral("not available")));
         QVERIFY(!unavailable->isEnabled());
