@@ -1,5 +1,7 @@
 #include "views/pcbareport.h"
 
+#include "link/devicerecords.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -52,21 +54,7 @@ QVector<int> listedFaultPositions(const int *positions, int count, int capacity)
 
 int maxTouchPoints(int nibble)
 {
-    nibble &= 0x0F;
-    switch (nibble) {
-    case 0:
-        return 32;
-    case 1:
-        return 16;
-    case 3:
-        return 20;
-    case 5:
-        return 24;
-    case 7:
-        return 28;
-    default:
-        return nibble;
-    }
+    return maximumPoints(quint8((nibble & 0x0F) << 4));
 }
 
 QString pcbaReportFileName(const QDateTime &time)

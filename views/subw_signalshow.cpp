@@ -185,6 +185,12 @@ void subw_signalShow::on_pushButton_table_clicked()
 
 void subw_signalShow::on_pushButton_pause_stateChanged(int)
 {
+    applyPauseState();
+}
+
+// Paused: the stream is off and nothing is drawn; otherwise both run.
+void subw_signalShow::applyPauseState()
+{
     if (ui->pushButton_pause->isChecked()) {
         if (link())
             link()->stopReport();
@@ -216,15 +222,7 @@ void subw_signalShow::runGainTable(bool stopRendering)
             link()->startAdStream();
         startRendering();
     }
-    if (ui->pushButton_pause->isChecked()) {
-        if (link())
-            link()->stopReport();
-        renderTimer.stop();
-    } else {
-        if (link())
-            link()->startAdStream();
-        startRendering();
-    }
+    applyPauseState();
 }
 
 void subw_signalShow::on_pushButton_reboot_clicked()

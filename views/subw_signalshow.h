@@ -86,6 +86,7 @@ private:
     void boardSelected(int index, bool xAxis);
     void fillBoardCombo(QComboBox *combo, const QLineEdit *countField);
     void runGainTable(bool stopRendering);
+    void applyPauseState();
 
     Ui::subw_signalShow *ui;
     SignalViewPeers *peers = nullptr;
