@@ -166,14 +166,20 @@ void receivePath(benchmark::State &state)
                        .toStdString());
 }
 
+// Lays the store out for the geometry's sample frames; returns one frame's rows for it.
+QByteArray configureForRows(AdDataStore &store, const Geometry &geometry)
+{
+    const AdFrameBuilder b = builderFor(geometry, 0x10);
+    const QByteArray header = b.header();
+    store.configure(*parseAdHeader(bytesOf(header), header.size()));
+    return realisticRows(b, 0);
+}
+
 void storeAndShadows(benchmark::State &state)
 {
     const Geometry &geometry = geometries[state.range(0)];
     AdDataStore store;
-    const AdFrameBuilder b = builderFor(geometry, 0x10);
-    const QByteArray header = b.header();
-    store.configure(*parseAdHeader(bytesOf(header), header.size()));
-    const QByteArray rows = realisticRows(b, 0);
+    const QByteArray rows = configureForRows(store, geometry);
     for (int i = 0; i < AD_SEED_FRAMES; ++i)
         store.storeFrame(AD_FAMILY_DOUBLE, bytesOf(rows), rows.size());
     for (auto _ : state)
@@ -185,10 +191,7 @@ void selfTestEvaluation(benchmark::State &state)
 {
     const Geometry &geometry = geometries[state.range(0)];
     AdDataStore store;
-    const AdFrameBuilder b = builderFor(geometry, 0x10);
-    const QByteArray header = b.header();
-    store.configure(*parseAdHeader(bytesOf(header), header.size()));
-    const QByteArray rows = realisticRows(b, 0);
+    const QByteArray rows = configureForRows(store, geometry);
     store.storeFrame(AD_FAMILY_DOUBLE, bytesOf(rows), rows.size());
     DiagnosticResult result;
     for (auto _ : state)

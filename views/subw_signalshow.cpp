@@ -375,8 +375,6 @@ void subw_signalShow::drawPlot(SignalPlot which, const SignalViewBoards &boards)
         widget->xAxis->setRange(keys->first, keys->last);
     }
     widget->keyTicker()->setTickCount(tickCount(screenWidth, store.xLedCount()));
-    widget->xAxis->setNumberFormat(QStringLiteral("f"));
-    widget->xAxis->setNumberPrecision(0);
     widget->replot(QCustomPlot::rpRefreshHint);
 }
 
