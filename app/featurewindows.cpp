@@ -1,6 +1,6 @@
 #include "app/featurewindows.h"
 
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "views/subw_diagnostic.h"

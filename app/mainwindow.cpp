@@ -2,16 +2,16 @@
 #include "ui_mainwindow.h"
 
 #include "app/featurewindows.h"
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "app/signalviewwindowpeers.h"
-#include "app/windowsupport.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "link/usbcomm.h"
 #include "platform/devicemonitor.h"
 #include "platform/logline.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_signalshow.h"
-#include "widgets/subw_about.h"
+#include "app/subw_about.h"
 
 #include <QApplication>
 #include <QCloseEvent>

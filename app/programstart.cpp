@@ -1,7 +1,7 @@
 #include "app/programstart.h"
 
 #include "app/featurewindows.h"
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "app/hidbackendchoice.h"
 #include "app/mainwindow.h"
 #include "app/qdebugstream.h"

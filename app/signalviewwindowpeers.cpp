@@ -1,6 +1,6 @@
 #include "app/signalviewwindowpeers.h"
 
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 

@@ -1,8 +1,8 @@
 #include "app/windowlinkhooks.h"
 
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "app/mainwindow.h"
-#include "app/windowsupport.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/devicewindowhooks.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_signalshow.h"

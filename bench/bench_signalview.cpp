@@ -4,7 +4,7 @@
 // library is measured twice: as it comes (default axes), and inside our plot widget's axis layout,
 // which leaves only the bar drawing and the marks as the difference.
 
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
 #include "views/ncustomplot.h"

@@ -1,13 +1,13 @@
 #include "deviceinfo/gaindownload.h"
 
 #include "calibration/crc32words.h"
+#include "windowkit/windowsupport.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
 namespace {
-const QString NOTICE_BLANKS = QStringLiteral("       ");
 
 ParamBlockCheck refuse(ParamBlockRefusal refusal)
 {
@@ -15,26 +15,26 @@ ParamBlockCheck refuse(ParamBlockRefusal refusal)
     check.refusal = refusal;
     switch (refusal) {
     case ParamBlockRefusal::NotConnected:
-        check.text = QCoreApplication::translate("subDialog_gainTable", "设备未连接") + NOTICE_BLANKS;
+        check.text = QCoreApplication::translate("subDialog_gainTable", "设备未连接") + noticeBlanks;
         break;
     case ParamBlockRefusal::WritePending:
         check.text =
-            QCoreApplication::translate("subDialog_gainTable", "参数正在下载，请稍后再试！") + NOTICE_BLANKS;
+            QCoreApplication::translate("subDialog_gainTable", "参数正在下载，请稍后再试！") + noticeBlanks;
         break;
     case ParamBlockRefusal::ReadUnderWay:
         check.text = QCoreApplication::translate("subDialog_gainTable", "设备参数未读取完成，请稍后再试！") +
-                     NOTICE_BLANKS;
+                     noticeBlanks;
         break;
     case ParamBlockRefusal::TooLarge:
         check.text = QCoreApplication::translate("subDialog_gainTable", "参数太多，需要修改程序！");
         break;
     case ParamBlockRefusal::InvalidSize:
         check.text =
-            QCoreApplication::translate("subDialog_gainTable", "参数块大小无效，不能下载！") + NOTICE_BLANKS;
+            QCoreApplication::translate("subDialog_gainTable", "参数块大小无效，不能下载！") + noticeBlanks;
         break;
     case ParamBlockRefusal::InvalidAddress:
         check.text =
-            QCoreApplication::translate("subDialog_gainTable", "参数块地址无效，不能下载！") + NOTICE_BLANKS;
+            QCoreApplication::translate("subDialog_gainTable", "参数块地址无效，不能下载！") + noticeBlanks;
         break;
     case ParamBlockRefusal::None:
         break;

@@ -1,7 +1,7 @@
 #include "deviceinfo/subdialog_batchset.h"
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/subdialog_gaintable.h"

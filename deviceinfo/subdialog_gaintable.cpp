@@ -1,7 +1,7 @@
 #include "deviceinfo/subdialog_gaintable.h"
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/subdialog_batchset.h"
 #include "deviceinfo/subw_productinfo.h"
@@ -21,7 +21,6 @@ namespace {
 const int TIMER_MS = 100;
 const int RECORD_COLUMNS = 7;
 const int LABEL_COLUMN_WIDTH = 90;
-const QString NOTICE_BLANKS = QStringLiteral("       ");
 const char *const HEADER_STYLE =
     "QHeaderView::section,QTableCornerButton:section{                 padding:3px; margin:0px;  "
     "border:1px solid #c1c1c1;         border-left-width:0px; border-right-width:1px; "
@@ -177,7 +176,7 @@ void subDialog_gainTable::showNotConnectedNotice()
 {
     LanguageScope language;
     ui->label_runSta->setText(tr("设备未连接"));
-    noticeBox(this, tr("设备未连接") + NOTICE_BLANKS);
+    noticeBox(this, tr("设备未连接") + noticeBlanks);
 }
 
 void subDialog_gainTable::blankColumns(int lastColumn)
@@ -252,7 +251,7 @@ void subDialog_gainTable::timerEvent(QTimerEvent *event)
         if (link()->bulkState == usbcommuncation::BulkState::Abandoned) {
             LanguageScope language;
             ui->label_runSta->setText(tr("参数下载失败！"));
-            noticeBox(this, tr("参数下载失败！") + NOTICE_BLANKS);
+            noticeBox(this, tr("参数下载失败！") + noticeBlanks);
         }
         startRead();
     } else {
@@ -554,7 +553,7 @@ bool subDialog_gainTable::packUserParams()
     const GainPackResult packed = packGainParams(userRecordBase(factory, user), columnValues(User),
                                                  switchValues(User), hardwareVersion());
     if (!packed.record) {
-        noticeBox(this, packed.message + NOTICE_BLANKS);
+        noticeBox(this, packed.message + noticeBlanks);
         return false;
     }
     std::copy(packed.record->bytes.begin(), packed.record->bytes.end(), link()->userParam.begin());
@@ -599,7 +598,7 @@ bool subDialog_gainTable::startParamWrite(quint8 blockType, quint32 address, int
     if (!link()->startBulkWrite(1, blockSize, link()->downloadImage.data(),
                                 int(link()->downloadImage.size()), &paramHeader)) {
         LanguageScope language;
-        noticeBox(this, tr("设备忙，请稍后再试！") + NOTICE_BLANKS);
+        noticeBox(this, tr("设备忙，请稍后再试！") + noticeBlanks);
         return false;
     }
     blankColumns(blankedColumns);
@@ -687,7 +686,7 @@ void subDialog_gainTable::download()
     const GainPackResult packed =
         packGainParams(factory, columnValues(Factory), switchValues(Factory), hardwareVersion());
     if (!packed.record) {
-        noticeBox(this, packed.message + NOTICE_BLANKS);
+        noticeBox(this, packed.message + noticeBlanks);
         return;
     }
     const FlashMap map = link()->flashMap;

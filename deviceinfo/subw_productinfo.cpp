@@ -1,7 +1,7 @@
 #include "deviceinfo/subw_productinfo.h"
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/devicewindowhooks.h"
 #include "deviceinfo/lamplistlayout.h"
 #include "deviceinfo/reportprotocol.h"
@@ -18,7 +18,6 @@ namespace {
 const int STATUS_POLL_MS = 100;
 const int MIRROR_MS = 1000;
 const int RETRY_MS = 1000;
-const QString NOTICE_BLANKS = QStringLiteral("       ");
 const QString NOT_AVAILABLE = QStringLiteral("N/A");
 
 bool linkConnected()
@@ -282,7 +281,7 @@ void subw_productInfo::on_cmbx_devices_currentIndexChanged(const QString &text)
         HIDSendThread->panelUnconnect();
         HIDSendThread->connected = 0;
         LanguageScope language;
-        noticeBox(this, tr("设备无法打开！") + NOTICE_BLANKS);
+        noticeBox(this, tr("设备无法打开！") + noticeBlanks);
     }
     HIDSendThread->deviceReady = 0;
     startStatusPoll();
@@ -304,7 +303,7 @@ void subw_productInfo::on_pushButton_reboot_clicked()
 {
     if (!linkConnected()) {
         LanguageScope language;
-        noticeBox(this, tr("设备未连接") + NOTICE_BLANKS);
+        noticeBox(this, tr("设备未连接") + noticeBlanks);
         return;
     }
     HIDSendThread->sendCommand(BOOT_CMD_REBOOT, nullptr, 0);
@@ -322,7 +321,7 @@ void subw_productInfo::on_pushButton_download_clicked()
 {
     if (!linkConnected()) {
         LanguageScope language;
-        noticeBox(this, tr("设备未连接") + NOTICE_BLANKS);
+        noticeBox(this, tr("设备未连接") + noticeBlanks);
         return;
     }
     DeviceWindows::gainTable()->downloadFromProductInfo();
@@ -332,7 +331,7 @@ void subw_productInfo::on_pushButton_restore_clicked()
 {
     if (!linkConnected()) {
         LanguageScope language;
-        noticeBox(this, tr("设备未连接") + NOTICE_BLANKS);
+        noticeBox(this, tr("设备未连接") + noticeBlanks);
         return;
     }
     applyLanguage();

@@ -1,6 +1,6 @@
 #include "views/ncustomplot.h"
 
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "views/signalplotlogic.h"
 #include "views/subw_signalshow.h"
 

@@ -1,6 +1,7 @@
 #include "views/pcbareport.h"
 
 #include "link/devicerecords.h"
+#include "windowkit/windowsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,8 +172,7 @@ QByteArray pcbaReportBytes(const QStringList &lines)
 
 QString pcbaReportFailNotice()
 {
-    return QCoreApplication::translate("subw_diagnostic", "PCBA_Report file create fail!") +
-           QStringLiteral("       ");
+    return QCoreApplication::translate("subw_diagnostic", "PCBA_Report file create fail!") + noticeBlanks;
 }
 
 PcbaReportWriter::PcbaReportWriter(Clock clock, QString workingDirectory)

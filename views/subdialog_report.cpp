@@ -1,45 +1,12 @@
 #include "views/subdialog_report.h"
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "ui_subdialog_report.h"
 #include "views/subw_diagnostic.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
-
-namespace {
-subDialog_report::OpenFileHandler &openFileOverride()
-{
-    static subDialog_report::OpenFileHandler handler;
-    return handler;
-}
-
-subDialog_report::WarningHandler &warningOverride()
-{
-    static subDialog_report::WarningHandler handler;
-    return handler;
-}
-
-QString askForFile(QWidget *parent, const QString &caption, const QString &folder,
-                   const QString &filter)
-{
-    if (openFileOverride())
-        return openFileOverride()(parent, caption, folder, filter);
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-}
-
-void warn(QWidget *parent, const QString &title, const QString &text)
-{
-    if (warningOverride()) {
-        warningOverride()(parent, title, text);
-        return;
-    }
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
-}
-} // namespace
 
 subDialog_report::subDialog_report(QWidget *parent) : QDialog(parent), ui(new Ui::subDialog_report)
 {
@@ -50,16 +17,6 @@ subDialog_report::subDialog_report(QWidget *parent) : QDialog(parent), ui(new Ui
 }
 
 subDialog_report::~subDialog_report() = default;
-
-void subDialog_report::setOpenFileHandlerForTests(OpenFileHandler handler)
-{
-    openFileOverride() = std::move(handler);
-}
-
-void subDialog_report::setWarningHandlerForTests(WarningHandler handler)
-{
-    warningOverride() = std::move(handler);
-}
 
 QString subDialog_report::reportFilter()
 {
@@ -102,7 +59,7 @@ bool subDialog_report::showReport(const QString &path)
     QString error;
     const std::optional<QString> content = readReport(path, &error);
     if (!content) {
-        warn(this, QStringLiteral("ERROR"), QStringLiteral("read file error:%1").arg(error));
+        warningBox(this, QStringLiteral("ERROR"), QStringLiteral("read file error:%1").arg(error));
         return false;
     }
     ui->textEdit->setPlainText(*content);
@@ -123,7 +80,7 @@ void subDialog_report::showEvent(QShowEvent *event)
 
 void subDialog_report::on_pushButton_reportOther_clicked()
 {
-    const QString path = askForFile(this, QStringLiteral("open"),
+    const QString path = openFileDialog(this, QStringLiteral("open"),
                                     QDir::currentPath() + QStringLiteral("/reports/"),
                                     reportFilter());
     if (path.isEmpty())

@@ -28,15 +28,6 @@ public:
     // are case-sensitive here.
     static QString reportFilter();
 
-    // The open-file dialog and the warning box go through replaceable handlers, so tests answer
-    // them without a modal loop. An empty function restores the real dialog.
-    using OpenFileHandler = std::function<QString(QWidget *parent, const QString &caption,
-                                                  const QString &folder, const QString &filter)>;
-    using WarningHandler =
-        std::function<void(QWidget *parent, const QString &title, const QString &text)>;
-    static void setOpenFileHandlerForTests(OpenFileHandler handler);
-    static void setWarningHandlerForTests(WarningHandler handler);
-
     QString text() const;
 
 private slots:

@@ -1,7 +1,7 @@
 #include "views/subw_diagnostic.h"
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/boardrecord.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"

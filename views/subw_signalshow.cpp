@@ -1,7 +1,7 @@
 #include "views/subw_signalshow.h"
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
 #include "platform/logline.h"
@@ -15,7 +15,6 @@
 namespace {
 constexpr int renderPeriodMs = 100;
 constexpr int maxBoardCount = 200; // more X boards than this is a misread record
-const QString noticeBlanks = QStringLiteral("       ");
 
 QColor plotColour(SignalPlot which, int plotMode)
 {

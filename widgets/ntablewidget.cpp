@@ -1,6 +1,6 @@
 #include "widgets/ntablewidget.h"
 
-#include "app/windowsupport.h"
+#include "windowkit/windowsupport.h"
 
 #include <QMouseEvent>
 

@@ -1,8 +1,8 @@
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "app/mainwindow.h"
 #include "app/qdebugstream.h"
 #include "app/windowlinkhooks.h"
-#include "app/windowsupport.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "link/diagnosticresult.h"
@@ -12,7 +12,7 @@
 #include "sim/simulatedhidbackend.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_signalshow.h"
-#include "widgets/subw_about.h"
+#include "app/subw_about.h"
 
 #include <QComboBox>
 #include <QDir>

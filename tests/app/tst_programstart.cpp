@@ -4,10 +4,10 @@
 // program creates its windows, link and log redirection itself. A watchdog ends a hung run
 // with exit code 99.
 
-#include "app/globals.h"
+#include "windowkit/globals.h"
 #include "app/mainwindow.h"
 #include "app/programstart.h"
-#include "app/windowsupport.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "link/linkglobals.h"

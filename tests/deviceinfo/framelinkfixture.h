@@ -6,8 +6,8 @@
 
 #include "simulatedframes.h"
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/devicewindowhooks.h"
 #include "deviceinfo/subdialog_batchset.h"
 #include "deviceinfo/subdialog_gaintable.h"

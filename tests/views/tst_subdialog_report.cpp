@@ -1,7 +1,8 @@
 // The report viewer: the last run's report at show, other reports on request, and the reading
 // rules (text mode, a NUL ends its line).
 
-#include "app/globals.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "views/subdialog_report.h"
 #include "views/subw_diagnostic.h"
 
@@ -32,11 +33,11 @@ struct Viewer
     Viewer()
     {
         diagnosticWindow = &window;
-        subDialog_report::setWarningHandlerForTests(
+        setWarningHandlerForTests(
             [this](QWidget *, const QString &title, const QString &text) {
                 warnings << Warning{title, text};
             });
-        subDialog_report::setOpenFileHandlerForTests(
+        setOpenFileHandlerForTests(
             [this](QWidget *, const QString &caption, const QString &folder, const QString &filter) {
                 askedCaptions << caption;
                 askedFolders << folder;
@@ -47,8 +48,8 @@ struct Viewer
 
     ~Viewer()
     {
-        subDialog_report::setWarningHandlerForTests({});
-        subDialog_report::setOpenFileHandlerForTests({});
+        setWarningHandlerForTests({});
+        setOpenFileHandlerForTests({});
         diagnosticWindow = nullptr;
     }
 

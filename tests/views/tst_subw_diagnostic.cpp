@@ -1,8 +1,8 @@
 // The self-test window over the real link and the simulated frame. The countdown and check
 // ticks are driven directly; between them the rig moves the frame's clock and lets the link read.
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "link/addatastore.h"
 #include "views/subdialog_report.h"
 #include "views/subw_diagnostic.h"

@@ -1,5 +1,5 @@
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "deviceinfo/boardrecord.h"
 #include "link/addatalogger.h"
 #include "link/addatastore.h"

@@ -1,5 +1,5 @@
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "widgets/ncheckbox.h"
 #include "widgets/ndialogbuttonbox.h"
 #include "widgets/nlineedit.h"

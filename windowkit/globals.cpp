@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "windowkit/globals.h"
 
 QPointer<MainWindow> mainWindow;
 usbcommuncation *HIDSendThread = nullptr;

@@ -1,6 +1,6 @@
-#include "app/globals.h"
-#include "app/windowsupport.h"
-#include "widgets/subw_about.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
+#include "app/subw_about.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,8 +1,9 @@
-#include "app/windowsupport.h"
+#include "windowkit/windowsupport.h"
 
-#include "app/globals.h"
+#include "windowkit/globals.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -12,38 +13,35 @@
 #include <QWidget>
 
 namespace {
-QString &appDirOverride()
+// What tests put in place of the real directory, boxes, dialogs and screens.
+struct Overrides
 {
-    static QString dir;
-    return dir;
-}
-NoticeHandler &noticeOverride()
+    QString appDir;
+    NoticeHandler notice;
+    ConfirmHandler confirm;
+    WarningHandler warning;
+    FileDialogHandler openFile;
+    FileDialogHandler saveFile;
+    std::function<QRect(int)> screen;
+};
+
+Overrides &overrides()
 {
-    static NoticeHandler handler;
-    return handler;
-}
-ConfirmHandler &confirmOverride()
-{
-    static ConfirmHandler handler;
-    return handler;
-}
-std::function<QRect(int)> &screenOverride()
-{
-    static std::function<QRect(int)> override;
-    return override;
+    static Overrides instance;
+    return instance;
 }
 } // namespace
 
 QString AppPaths::appDir()
 {
-    if (!appDirOverride().isEmpty())
-        return appDirOverride();
+    if (!overrides().appDir.isEmpty())
+        return overrides().appDir;
     return QCoreApplication::applicationDirPath();
 }
 
 void AppPaths::setAppDirForTests(const QString &dir)
 {
-    appDirOverride() = dir;
+    overrides().appDir = dir;
 }
 
 QString AppPaths::settingsFile()
@@ -108,8 +106,8 @@ bool storeLanguage(int language)
 
 void noticeBox(QWidget *parent, const QString &text)
 {
-    if (noticeOverride()) {
-        noticeOverride()(parent, text);
+    if (overrides().notice) {
+        overrides().notice(parent, text);
         return;
     }
     QMessageBox::about(parent, QString(), text);
@@ -117,8 +115,8 @@ void noticeBox(QWidget *parent, const QString &text)
 
 void informationBox(QWidget *parent, const QString &text)
 {
-    if (noticeOverride()) {
-        noticeOverride()(parent, text);
+    if (overrides().notice) {
+        overrides().notice(parent, text);
         return;
     }
     QMessageBox::information(parent, QString(), text);
@@ -126,28 +124,71 @@ void informationBox(QWidget *parent, const QString &text)
 
 bool confirmBox(QWidget *parent, const QString &text, ConfirmIcon icon)
 {
-    if (confirmOverride())
-        return confirmOverride()(parent, text);
+    return confirmBox(parent, QString(), text, icon);
+}
+
+bool confirmBox(QWidget *parent, const QString &title, const QString &text, ConfirmIcon icon)
+{
+    if (overrides().confirm)
+        return overrides().confirm(parent, text);
     QMessageBox box(icon == ConfirmIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
-                    QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
+                    title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
+void warningBox(QWidget *parent, const QString &title, const QString &text)
+{
+    if (overrides().warning) {
+        overrides().warning(parent, title, text);
+        return;
+    }
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+}
+
+QString openFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    if (overrides().openFile)
+        return overrides().openFile(parent, caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString saveFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    if (overrides().saveFile)
+        return overrides().saveFile(parent, caption, folder, filter);
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
 void setNoticeHandlerForTests(NoticeHandler handler)
 {
-    noticeOverride() = std::move(handler);
+    overrides().notice = std::move(handler);
 }
 
 void setConfirmHandlerForTests(ConfirmHandler handler)
 {
-    confirmOverride() = std::move(handler);
+    overrides().confirm = std::move(handler);
+}
+
+void setWarningHandlerForTests(WarningHandler handler)
+{
+    overrides().warning = std::move(handler);
+}
+
+void setOpenFileHandlerForTests(FileDialogHandler handler)
+{
+    overrides().openFile = std::move(handler);
+}
+
+void setSaveFileHandlerForTests(FileDialogHandler handler)
+{
+    overrides().saveFile = std::move(handler);
 }
 
 QRect screenRect(int screenNumber)
 {
-    if (screenOverride())
-        return screenOverride()(screenNumber);
+    if (overrides().screen)
+        return overrides().screen(screenNumber);
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screenNumber >= 0 && screenNumber < screens.size())
         return screens.at(screenNumber)->geometry();
@@ -165,7 +206,7 @@ int screenNumberOf(const QWidget *widget)
 
 void setScreenRectForTests(std::function<QRect(int)> override)
 {
-    screenOverride() = std::move(override);
+    overrides().screen = std::move(override);
 }
 
 void centreOnMainScreen(QWidget *window)

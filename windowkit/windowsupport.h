@@ -46,8 +46,12 @@ int storedLanguage();
 // False when the file could not be written (a read-only program folder).
 bool storeLanguage(int language);
 
-// Message boxes go through replaceable handlers so tests answer them without a modal loop.
-// noticeBox: about-style box, empty title, the text as given (callers add the seven blanks).
+// The blanks most notices end with.
+inline const QString noticeBlanks = QStringLiteral("       ");
+
+// Message boxes and file dialogs go through replaceable handlers so tests answer them without a
+// modal loop; an empty function restores the real box or dialog.
+// noticeBox: about-style box, empty title, the text as given (callers add noticeBlanks).
 void noticeBox(QWidget *parent, const QString &text);
 // informationBox: information icon, empty title, OK button; through the notice handler.
 void informationBox(QWidget *parent, const QString &text);
@@ -55,10 +59,24 @@ void informationBox(QWidget *parent, const QString &text);
 // icon; a few ask with the information icon.
 enum class ConfirmIcon { Warning, Information };
 bool confirmBox(QWidget *parent, const QString &text, ConfirmIcon icon = ConfirmIcon::Warning);
+// The same confirmation under a title.
+bool confirmBox(QWidget *parent, const QString &title, const QString &text, ConfirmIcon icon);
+// warningBox: warning icon, the title and text as given, OK button.
+void warningBox(QWidget *parent, const QString &title, const QString &text);
+// File dialogs: the chosen path, or an empty text when cancelled.
+QString openFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+QString saveFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+
 using NoticeHandler = std::function<void(QWidget *, const QString &)>;
 using ConfirmHandler = std::function<bool(QWidget *, const QString &)>;
-void setNoticeHandlerForTests(NoticeHandler handler); // empty function restores the real box
-void setConfirmHandlerForTests(ConfirmHandler handler);
+using WarningHandler = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
+using FileDialogHandler = std::function<QString(QWidget *parent, const QString &caption,
+                                                const QString &folder, const QString &filter)>;
+void setNoticeHandlerForTests(NoticeHandler handler);
+void setConfirmHandlerForTests(ConfirmHandler handler); // answers both confirmations
+void setWarningHandlerForTests(WarningHandler handler);
+void setOpenFileHandlerForTests(FileDialogHandler handler);
+void setSaveFileHandlerForTests(FileDialogHandler handler);
 
 // Screens: the full rectangle of a screen number, the primary screen when that one is gone.
 QRect screenRect(int screenNumber);

@@ -1,7 +1,7 @@
-#include "widgets/subw_about.h"
+#include "app/subw_about.h"
 
-#include "app/globals.h"
-#include "app/windowsupport.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 #include "platform/logline.h"
 #include "ui_subw_about.h"
 
