@@ -7,8 +7,8 @@
 #include "deviceinfo/gaindownload.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "link/protocol.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QByteArray>
 #include <QDialog>
 #include <QPoint>
@@ -111,8 +111,8 @@ private:
     void startRead();
 
     std::unique_ptr<Ui::subDialog_gainTable> ui;
-    QBasicTimer readTimer;
-    QBasicTimer downloadTimer;
+    WindowTimer readTimer;
+    WindowTimer downloadTimer;
     QPoint dragOrigin;
     // Protocol bits of each record as read: a protocol no combo entry names (14, 15) is written
     // back as it was.

@@ -10,7 +10,7 @@
 #include "views/signalviewpeers.h"
 
 #include <QKeyEvent>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 constexpr int renderPeriodMs = 100;
@@ -250,11 +250,7 @@ void subw_signalShow::on_pushButton_reboot_clicked()
         peers->refreshProductInfo(this, true);
     link()->deviceReady = 0;
     adStreamStarted = false;
-    if (!refreshWaitTimer) {
-        refreshWaitTimer = new QTimer(this);
-        connect(refreshWaitTimer, &QTimer::timeout, this, &subw_signalShow::refreshTimer);
-    }
-    refreshWaitTimer->start(renderPeriodMs);
+    refreshWaitTimer.start(renderPeriodMs, this);
 }
 
 void subw_signalShow::on_buttonBox_clicked(QAbstractButton *)
@@ -267,21 +263,21 @@ void subw_signalShow::refreshTimer()
 {
     // A view closed while it waited stays closed and silent.
     if (isHidden()) {
-        if (refreshWaitTimer)
-            refreshWaitTimer->stop();
+        refreshWaitTimer.stop();
         return;
     }
     if (!linkReady())
         return;
     startRendering();
-    if (refreshWaitTimer)
-        refreshWaitTimer->stop();
+    refreshWaitTimer.stop();
 }
 
 void subw_signalShow::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == renderTimer.timerId())
         renderTick();
+    else if (event->timerId() == refreshWaitTimer.timerId())
+        refreshTimer();
     else
         QDialog::timerEvent(event);
 }
@@ -474,8 +470,7 @@ void subw_signalShow::hideEvent(QHideEvent *event)
     if (link())
         link()->stopReport();
     renderTimer.stop();
-    if (refreshWaitTimer)
-        refreshWaitTimer->stop();
+    refreshWaitTimer.stop();
     QDialog::hideEvent(event);
 }
 
