@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class LanguageScope;
 class QSpinBox;
 class QTableWidget;
 
@@ -93,7 +94,7 @@ protected:
 private:
     enum Record { Factory = 0, User = 1 };
 
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
     quint16 hardwareVersion() const;
     void unpackRecord(Record which, const quint8 *record);
     // The values of one record's columns and switches, ready to pack.

@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
 #include "platform/logline.h"
@@ -29,7 +30,7 @@ subw_signalShow::subw_signalShow(QWidget *parent)
       ui(new Ui::subw_signalShow)
 {
     ui->setupUi(this);
-    applyLanguage();
+    LanguageScope language;
 
     for (int i = 0; i < signalPlotCount; ++i)
         plot(SignalPlot(i))->setBackground(QBrush(Qt::white));
@@ -41,6 +42,7 @@ subw_signalShow::subw_signalShow(QWidget *parent)
     exitAction = new QAction(tr("退出"), this);
     addAction(exitAction);
     connect(exitAction, &QAction::triggered, this, [] { closeSignalView(); });
+    applyTexts(language);
 
     layout()->setContentsMargins(0, 0, 0, 0);
     layout()->setSpacing(0);
@@ -98,11 +100,14 @@ NCustomPlot *subw_signalShow::plot(SignalPlot which) const
     return ui->plotXMain;
 }
 
-void subw_signalShow::applyLanguage()
+void subw_signalShow::applyTexts(const LanguageScope &language)
 {
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    if (!applyFormTexts(language, *ui, this))
+        return;
+    qualityAction->setText(tr("强弱评估"));
+    exitAction->setText(tr("退出"));
+    for (int i = 0; i < signalPlotCount; ++i)
+        plot(SignalPlot(i))->applyTexts(language);
 }
 
 void subw_signalShow::startRendering()
@@ -226,7 +231,8 @@ void subw_signalShow::runGainTable(bool stopRendering)
 
 void subw_signalShow::on_pushButton_reboot_clicked()
 {
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     ui->lineEdit_type->clear();
     ui->lineEdit_ver->clear();
     ui->label_runSta->clear();
@@ -309,6 +315,8 @@ void subw_signalShow::renderTick()
     if (connected && peers && peers->productInfoExists() && ui->lineEdit_type->text().isEmpty())
         fillIdentity();
     if (!connected && linkWasConnected) {
+        // Only this branch of the tick writes a text: the translator is loaded for it alone.
+        LanguageScope language;
         ui->label_runSta->setText(tr("设备未连接"));
         writeLogLine(__FILE__, __LINE__, "timerEvent",
                      QStringLiteral("HIDSendThread->disConnected"));
@@ -419,9 +427,8 @@ void subw_signalShow::fillBoardCombo(QComboBox *combo, const QLineEdit *countFie
 
 void subw_signalShow::showEvent(QShowEvent *event)
 {
-    applyLanguage();
-    qualityAction->setText(tr("强弱评估"));
-    exitAction->setText(tr("退出"));
+    LanguageScope language;
+    applyTexts(language);
 
     resize(formSize);
     centreOnMainScreen(this);
