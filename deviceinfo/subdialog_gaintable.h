@@ -55,6 +55,11 @@ public:
     QTableWidget *recordTable() const;
     QTableWidget *boardTable() const;
 
+    // One tick of the running read or download wait (their 100 ms timers call them; tests call
+    // them directly). Nothing while that timer is stopped.
+    void readTick();
+    void downloadTick();
+
     bool readRunning() const { return readTimer.isActive(); }
     // An accepted block write of this window has not been seen to end yet.
     bool writePending() const { return downloadTimer.isActive(); }
@@ -95,6 +100,7 @@ private:
     enum Record { Factory = 0, User = 1 };
 
     void applyTexts(const LanguageScope &language);
+    void fitHeaders();
     quint16 hardwareVersion() const;
     void unpackRecord(Record which, const quint8 *record);
     // The values of one record's columns and switches, ready to pack.
