@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cstdint>
+#include <iostream>
 #include <vector>
 
 extern "C" int fuzzReplyIntakeInput(const uint8_t *data, size_t size);
@@ -16,6 +17,8 @@ extern "C" int fuzzAdFrameInput(const uint8_t *data, size_t size);
 extern "C" int fuzzReportDescriptorInput(const uint8_t *data, size_t size);
 
 namespace {
+// The targets silence standard output, where the link logs; the figures go there too.
+std::streambuf *const console = std::cout.rdbuf();
 std::vector<QByteArray> corpus(const char *name)
 {
     std::vector<QByteArray> inputs;
@@ -36,11 +39,13 @@ void runCorpus(benchmark::State &state, const char *name, int (*target)(const ui
         return;
     }
     size_t next = 0;
+    std::cout.rdbuf(nullptr);
     for (auto _ : state) {
         const QByteArray &input = inputs[next];
         next = (next + 1) % inputs.size();
         target(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
     }
+    std::cout.rdbuf(console);
     state.counters["inputs_per_s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["corpus_files"] = double(inputs.size());

@@ -4,7 +4,8 @@
 // shape comes from the descriptor the kernel publishes in sysfs.
 //
 // Writes cannot be bounded here: hid_write blocks until the kernel's USB time-out (about 5 s),
-// which then reads as a time-out. Reads honour their time-out.
+// which then reads as a time-out. Reads honour their time-out. The link makes these calls without
+// its lock, so the window thread never waits for them.
 
 #include "platform/hidbackend.h"
 #include "platform/reportdescriptor.h"
