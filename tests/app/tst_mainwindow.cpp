@@ -538,11 +538,13 @@ private slots:
         // the link's evaluation of the streamed frames lands there.
         QVERIFY(!linked.hooks.diagnosticTarget());
         linked.button("puBn_diag")->click();
+        const qint64 shown = linked.rig.windowClock.nowMs();
         QVERIFY(!linked.hooks.diagnosticTarget());
         diagnosticWindow->resetDiagnosticState();
-        for (int tick = 0; tick < 5; ++tick)
-            diagnosticWindow->countdownStep(true);
-        QVERIFY(diagnosticWindow->checkRunning());
+        // The window's own countdown: five 1000 ms ticks, then the check starts.
+        QVERIFY(diagnosticWindow->countdownRunning());
+        QVERIFY(linked.rig.runUntil([] { return diagnosticWindow->checkRunning(); }, 6000));
+        QCOMPARE(linked.rig.windowClock.nowMs() - shown, qint64(5000));
         QCOMPARE(linked.hooks.diagnosticTarget(), &diagnosticWindow->result());
         QVERIFY(linked.rig.runUntil([] { return diagnosticWindow->result().resultsArrived; }, 10000));
         diagnosticWindow->hide();

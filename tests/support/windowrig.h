@@ -19,8 +19,16 @@
 //
 // A window with a QBasicTimer or a QTimer still runs on real time and never fires here: change
 // the member to WindowTimer (same start/stop/isActive/timerId; a QTimer's slot becomes a branch
-// of timerEvent). Tests that single-step a window by calling its step functions can keep the
-// plain SimulatedLinkRig, which leaves window timers alone.
+// of timerEvent). A test that single-steps one window through its step functions (the self-test
+// and signal view tests) keeps the plain SimulatedLinkRig instead: there no window timer fires
+// at all, so every step is the test's own. Do not mix the two on one window.
+//
+// Migrating a test that waited on the real clock:
+//     QTRY_VERIFY_WITH_TIMEOUT(cond, 10000)   ->  QVERIFY(rig.runUntil([&] { return cond; }, 10000))
+//     QTRY_COMPARE_WITH_TIMEOUT(a, b, 10000)  ->  rig.runUntil([&] { return a == b; }, 10000);
+//                                                 QCOMPARE(a, b);
+//     QTest::qWait(300)                       ->  rig.run(300)
+// (the times are the rig's: a busy machine gives the same result, only later).
 // GUI thread.
 
 #include "support/simulatedlinkrig.h"
