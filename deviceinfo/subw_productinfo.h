@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class LanguageScope;
 class QCheckBox;
 class QComboBox;
 
@@ -90,7 +91,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
     void startStatusPoll();
     // The hidden pair the current pair stands for: the factory pair while the frame works with
     // its factory record (its check box enabled), the user pair otherwise.

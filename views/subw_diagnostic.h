@@ -15,7 +15,9 @@
 
 #include <memory>
 
+class LanguageScope;
 class QAbstractButton;
+class QAction;
 class QLabel;
 
 namespace Ui {
@@ -82,7 +84,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
     void writeReport();
     void blankPicture();
     void closeRestored();
@@ -98,6 +100,7 @@ private:
     QLabel *xLampLabel = nullptr;
     QLabel *yLampLabel = nullptr;
     QLabel *usbMarkLabel = nullptr;
+    QAction *quitAction = nullptr;
     std::unique_ptr<QPixmap> m_picture; // the picture widget shows it; the window owns it
     PcbaReportWriter m_reportWriter;
 };

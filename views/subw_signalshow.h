@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QSize>
 
+class LanguageScope;
 class NCustomPlot;
 class QAbstractButton;
 class QComboBox;
@@ -78,7 +79,7 @@ private:
     static usbcommuncation *link();
     static bool linkConnected();
     static bool linkReady();
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
     void startRendering();
     void drawPlot(SignalPlot which, const SignalViewBoards &boards);
     void fillIdentity();
