@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/subdialog_batchset.h"
 #include "deviceinfo/subw_productinfo.h"
@@ -108,7 +109,8 @@ subDialog_gainTable::subDialog_gainTable(QWidget *parent)
 
     setMinimumSize(size() - QSize(550, 200));
     setCloseButtonOnly(this);
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
 }
 
 subDialog_gainTable::~subDialog_gainTable()
@@ -117,11 +119,16 @@ subDialog_gainTable::~subDialog_gainTable()
     downloadTimer.stop();
 }
 
-void subDialog_gainTable::applyLanguage()
+void subDialog_gainTable::applyTexts(const LanguageScope &language)
 {
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    if (!applyFormTexts(language, *ui, this))
+        return;
+    // The form names the third value of every board after one kind of hardware; it is the
+    // transmit power or the sample point of this frame.
+    const bool power = hasTransmitPower(hardwareVersion());
+    ui->gainTable->horizontalHeaderItem(3)->setText(power ? tr("发射功率") : tr("采样点"));
+    ui->gainTable->horizontalHeaderItem(6)->setText(power ? tr("发射功率[用户]")
+                                                          : tr("采样点[用户]"));
 }
 
 QTableWidget *subDialog_gainTable::recordTable() const
@@ -143,7 +150,8 @@ quint16 subDialog_gainTable::hardwareVersion() const
 
 void subDialog_gainTable::showEvent(QShowEvent *event)
 {
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     for (QWidget *hidden : std::initializer_list<QWidget *>{
              ui->gainTable, ui->pushButton_gainAuto, ui->pushButton_gainAixSelf,
              ui->pushButton_gainAixBalance, ui->checkBox_userGainAuto, ui->checkBox__userGainSelf,
@@ -217,7 +225,8 @@ void subDialog_gainTable::startRead()
 
 void subDialog_gainTable::on_pushButton_read_clicked()
 {
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     if (!linkConnected()) {
         showNotConnectedNotice();
         return;
@@ -340,7 +349,10 @@ void subDialog_gainTable::ShowParam(const quint8 *record, int length)
         if (link())
             std::copy(record, record + GAIN_PARAM_RECORD_SIZE, link()->factoryParam.begin());
         // Called while a reply is dispatched: the box must not open a nested loop there.
-        QTimer::singleShot(0, [] { noticeBox(nullptr, QStringLiteral("InvalidParam")); });
+        QTimer::singleShot(0, [] {
+            LanguageScope language;
+            noticeBox(nullptr, tr("InvalidParam"));
+        });
         return;
     }
     unpackRecord(Factory, record);
@@ -425,6 +437,7 @@ void subDialog_gainTable::addBoardRow(int row, const QString &label)
 
 void subDialog_gainTable::rebuildBoardRows()
 {
+    LanguageScope language;
     ui->gainTableCur->setRowCount(0);
     const int boards = productInfoWindow
                            ? int(productInfoWindow->xPcbCount) + int(productInfoWindow->yPcbCount)
@@ -438,15 +451,9 @@ void subDialog_gainTable::rebuildBoardRows()
                           : QStringLiteral("%1 [XAxis:%2]").arg(row + 1).arg(row - yBoards + 1);
         addBoardRow(row, label);
     }
-    applyLanguage();
+    applyTexts(language);
 
     const bool power = hasTransmitPower(hardwareVersion());
-    {
-        LanguageScope language;
-        ui->gainTable->horizontalHeaderItem(3)->setText(power ? tr("发射功率") : tr("采样点"));
-        ui->gainTable->horizontalHeaderItem(6)->setText(power ? tr("发射功率[用户]")
-                                                              : tr("采样点[用户]"));
-    }
     for (const QPointer<QSpinBox> &box : powerBoxes) {
         if (box)
             box->setMaximum(int(power ? MAX_TRANSMIT_POWER : MAX_SAMPLE_POINT));
@@ -652,8 +659,8 @@ bool subDialog_gainTable::startParamWrite(quint8 blockType, quint32 address, int
 
 bool subDialog_gainTable::downloadUserParams(bool restore)
 {
-    applyLanguage();
     LanguageScope language;
+    applyTexts(language);
     if (!linkConnected()) {
         showNotConnectedNotice();
         return false;
@@ -684,20 +691,19 @@ bool subDialog_gainTable::downloadUserParams(bool restore)
     return true;
 }
 
+// The notices of the checks and of the packing are made under this function's translator.
 void subDialog_gainTable::download()
 {
+    LanguageScope language;
     if (!linkConnected()) {
         showNotConnectedNotice();
         return;
     }
-    applyLanguage();
+    applyTexts(language);
     if (!gateAllowsWrite(true))
         return;
-    {
-        LanguageScope language;
-        if (!confirmBox(this, tr("下载参数，请确认？"), ConfirmIcon::Information))
-            return;
-    }
+    if (!confirmBox(this, tr("下载参数，请确认？"), ConfirmIcon::Information))
+        return;
     const int boards = productInfoWindow
                            ? int(productInfoWindow->xPcbCount) + int(productInfoWindow->yPcbCount)
                            : 0;
@@ -724,7 +730,6 @@ void subDialog_gainTable::download()
         return;
     }
 
-    LanguageScope language;
     const GainPackResult packed =
         packGainParams(factory, columnValues(Factory), switchValues(Factory), hardwareVersion());
     if (!packed.record) {
@@ -770,12 +775,12 @@ void subDialog_gainTable::downloadFromProductInfo()
 
 void subDialog_gainTable::on_pushButton_restore_clicked()
 {
+    LanguageScope language;
     if (!linkConnected()) {
         showNotConnectedNotice();
         return;
     }
-    applyLanguage();
-    LanguageScope language;
+    applyTexts(language);
     if (!gateAllowsWrite(false))
         return;
     if (!confirmBox(this, tr("用户参数将被删除，且不可恢复，确定吗？")))

@@ -7,8 +7,8 @@
 #include "deviceinfo/gaindownload.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "link/protocol.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QByteArray>
 #include <QDialog>
 #include <QPoint>
@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class LanguageScope;
 class QSpinBox;
 class QTableWidget;
 
@@ -98,7 +99,7 @@ protected:
 private:
     enum Record { Factory = 0, User = 1 };
 
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
     void fitHeaders();
     quint16 hardwareVersion() const;
     void unpackRecord(Record which, const quint8 *record);
@@ -117,8 +118,8 @@ private:
     void startRead();
 
     std::unique_ptr<Ui::subDialog_gainTable> ui;
-    QBasicTimer readTimer;
-    QBasicTimer downloadTimer;
+    WindowTimer readTimer;
+    WindowTimer downloadTimer;
     QPoint dragOrigin;
     // Protocol bits of each record as read: a protocol no combo entry names (14, 15) is written
     // back as it was.

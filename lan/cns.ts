@@ -390,6 +390,10 @@
         <source>board</source>
         <translation>板</translation>
     </message>
+    <message>
+        <source>InvalidParam</source>
+        <translation>参数无效</translation>
+    </message>
 </context>
 <context>
     <name>subDialog_report</name>

@@ -390,6 +390,10 @@
         <source>board</source>
         <translation>Board</translation>
     </message>
+    <message>
+        <source>InvalidParam</source>
+        <translation>Invalid parameters</translation>
+    </message>
 </context>
 <context>
     <name>subDialog_report</name>
@@ -624,11 +628,11 @@
     </message>
     <message>
         <source>X轴：</source>
-        <translation>X axis</translation>
+        <translation>X axis:</translation>
     </message>
     <message>
         <source>Y轴：</source>
-        <translation>Y axis</translation>
+        <translation>Y axis:</translation>
     </message>
     <message>
         <source>尺寸：</source>

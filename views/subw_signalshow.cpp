@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
 #include "platform/logline.h"
@@ -12,7 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 constexpr int renderPeriodMs = 100;
@@ -34,7 +35,7 @@ subw_signalShow::subw_signalShow(QWidget *parent)
       ui(new Ui::subw_signalShow)
 {
     ui->setupUi(this);
-    applyLanguage();
+    LanguageScope language;
 
     for (int i = 0; i < signalPlotCount; ++i)
         plot(SignalPlot(i))->setBackground(QBrush(Qt::white));
@@ -46,6 +47,7 @@ subw_signalShow::subw_signalShow(QWidget *parent)
     exitAction = new QAction(tr("退出"), this);
     addAction(exitAction);
     connect(exitAction, &QAction::triggered, this, [] { closeSignalView(); });
+    applyTexts(language);
 
     layout()->setContentsMargins(0, 0, 0, 0);
     layout()->setSpacing(0);
@@ -107,11 +109,14 @@ NCustomPlot *subw_signalShow::plot(SignalPlot which) const
     return ui->plotXMain;
 }
 
-void subw_signalShow::applyLanguage()
+void subw_signalShow::applyTexts(const LanguageScope &language)
 {
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    if (applyFormTexts(language, *ui, this)) {
+        qualityAction->setText(tr("强弱评估"));
+        exitAction->setText(tr("退出"));
+        for (int i = 0; i < signalPlotCount; ++i)
+            plot(SignalPlot(i))->applyTexts(language);
+    }
     // The styled buttons have no padding of their own: room beside the text, in each language.
     for (QPushButton *button : {ui->pushButton_reboot, ui->pushButton_gainAable}) {
         const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
@@ -240,7 +245,8 @@ void subw_signalShow::runGainTable(bool stopRendering)
 
 void subw_signalShow::on_pushButton_reboot_clicked()
 {
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     ui->lineEdit_type->clear();
     ui->lineEdit_ver->clear();
     ui->label_runSta->clear();
@@ -264,11 +270,7 @@ void subw_signalShow::on_pushButton_reboot_clicked()
         peers->refreshProductInfo(this, true);
     link()->deviceReady = 0;
     adStreamStarted = false;
-    if (!refreshWaitTimer) {
-        refreshWaitTimer = new QTimer(this);
-        connect(refreshWaitTimer, &QTimer::timeout, this, &subw_signalShow::refreshTimer);
-    }
-    refreshWaitTimer->start(renderPeriodMs);
+    refreshWaitTimer.start(renderPeriodMs, this);
 }
 
 void subw_signalShow::on_buttonBox_clicked(QAbstractButton *)
@@ -281,21 +283,21 @@ void subw_signalShow::refreshTimer()
 {
     // A view closed while it waited stays closed and silent.
     if (isHidden()) {
-        if (refreshWaitTimer)
-            refreshWaitTimer->stop();
+        refreshWaitTimer.stop();
         return;
     }
     if (!linkReady())
         return;
     startRendering();
-    if (refreshWaitTimer)
-        refreshWaitTimer->stop();
+    refreshWaitTimer.stop();
 }
 
 void subw_signalShow::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == renderTimer.timerId())
         renderTick();
+    else if (event->timerId() == refreshWaitTimer.timerId())
+        refreshTimer();
     else
         QDialog::timerEvent(event);
 }
@@ -327,6 +329,8 @@ void subw_signalShow::renderTick()
     if (connected && peers && peers->productInfoExists() && ui->lineEdit_type->text().isEmpty())
         fillIdentity();
     if (!connected && linkWasConnected) {
+        // Only this branch of the tick writes a text: the translator is loaded for it alone.
+        LanguageScope language;
         ui->label_runSta->setText(tr("设备未连接"));
         writeLogLine(__FILE__, __LINE__, "timerEvent",
                      QStringLiteral("HIDSendThread->disConnected"));
@@ -443,9 +447,8 @@ void subw_signalShow::fillBoardCombo(QComboBox *combo, const QLineEdit *countFie
 
 void subw_signalShow::showEvent(QShowEvent *event)
 {
-    applyLanguage();
-    qualityAction->setText(tr("强弱评估"));
-    exitAction->setText(tr("退出"));
+    LanguageScope language;
+    applyTexts(language);
 
     resize(formSize);
     centreOnMainScreen(this);
@@ -494,8 +497,7 @@ void subw_signalShow::hideEvent(QHideEvent *event)
     if (link())
         link()->stopReport();
     renderTimer.stop();
-    if (refreshWaitTimer)
-        refreshWaitTimer->stop();
+    refreshWaitTimer.stop();
     QDialog::hideEvent(event);
 }
 

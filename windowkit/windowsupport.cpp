@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -25,6 +26,8 @@ struct Overrides
     FileDialogHandler openFile;
     FileDialogHandler saveFile;
     std::function<QRect(int)> screen;
+    MessageBoxHandler box;
+    QString qtTranslationsFolder;
 };
 
 Overrides &overrides()
@@ -79,6 +82,11 @@ protected:
 private:
     QPointer<QWidget> owner;
 };
+
+int runBox(QMessageBox &box)
+{
+    return overrides().box ? overrides().box(box) : box.exec();
+}
 } // namespace
 
 QString AppPaths::appDir()
@@ -108,19 +116,33 @@ QString translationFile(int language)
 
 LanguageScope::LanguageScope() : LanguageScope(languageIndex) {}
 
-LanguageScope::LanguageScope(int language)
+LanguageScope::LanguageScope(int language) : m_scope(translationFile(language)) {}
+
+void setQtTranslationsFolderForTests(const QString &folder)
 {
-    const QString file = translationFile(language);
-    if (!file.isEmpty() && m_translator.load(file)) {
-        QCoreApplication::installTranslator(&m_translator);
-        m_loaded = true;
-    }
+    overrides().qtTranslationsFolder = folder;
 }
 
-LanguageScope::~LanguageScope()
+bool useQtTranslations(int language)
 {
-    if (m_loaded)
-        QCoreApplication::removeTranslator(&m_translator);
+    static QTranslator translator;
+    static bool installed = false;
+    if (installed) {
+        QCoreApplication::removeTranslator(&translator);
+        installed = false;
+    }
+    const char *name = language == 0 ? "qtbase_zh_CN" : language == 2 ? "qtbase_zh_TW" : nullptr;
+    if (!name)
+        return true;
+    const QString folder = overrides().qtTranslationsFolder.isEmpty()
+                               ? QLibraryInfo::location(QLibraryInfo::TranslationsPath)
+                               : overrides().qtTranslationsFolder;
+    if (!translator.load(QString::fromLatin1(name), folder))
+        return false;
+    // Announced: Qt's widgets re-apply their texts in the new language.
+    QCoreApplication::installTranslator(&translator);
+    installed = true;
+    return true;
 }
 
 QString lanText(const QString &key, const QString &defaultValue)
@@ -159,11 +181,11 @@ void noticeBox(QWidget *parent, const QString &text)
         overrides().notice(parent, text);
         return;
     }
-    // The about box's look: the program's icon, an OK button.
-    PlacedMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton, parent);
+    // As QMessageBox::about makes it: the program's icon, one OK button.
+    PlacedMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
     const QIcon icon = box.windowIcon();
     box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
-    box.exec();
+    runBox(box);
 }
 
 void informationBox(QWidget *parent, const QString &text)
@@ -173,7 +195,7 @@ void informationBox(QWidget *parent, const QString &text)
         return;
     }
     PlacedMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
-    box.exec();
+    runBox(box);
 }
 
 bool confirmBox(QWidget *parent, const QString &text, ConfirmIcon icon)
@@ -188,7 +210,7 @@ bool confirmBox(QWidget *parent, const QString &title, const QString &text, Conf
     PlacedMessageBox box(icon == ConfirmIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
                          title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return runBox(box) == QMessageBox::Yes;
 }
 
 void warningBox(QWidget *parent, const QString &title, const QString &text)
@@ -198,7 +220,7 @@ void warningBox(QWidget *parent, const QString &title, const QString &text)
         return;
     }
     PlacedMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    runBox(box);
 }
 
 QString openFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
@@ -228,6 +250,11 @@ void setConfirmHandlerForTests(ConfirmHandler handler)
 void setWarningHandlerForTests(WarningHandler handler)
 {
     overrides().warning = std::move(handler);
+}
+
+void setMessageBoxHandlerForTests(MessageBoxHandler handler)
+{
+    overrides().box = std::move(handler);
 }
 
 void setOpenFileHandlerForTests(FileDialogHandler handler)

@@ -595,7 +595,7 @@ void tst_subw_signalShow::showWhilePausedResumes()
     f->flush();
     // Resuming asks for the stream; the refresh of the show then stops it until the re-read.
     QCOMPARE(f->frame.takeModeRequests(), 2);
-    QVERIFY(f->view->refreshWaitTimer->isActive());
+    QVERIFY(f->view->refreshWaitTimer.isActive());
     QVERIFY(f->rig.readRecords());
     f->view->refreshTimer();
     QVERIFY(f->view->renderTimer.isActive());
@@ -629,18 +629,18 @@ void tst_subw_signalShow::closeStopsStreamAndTimers()
     QCOMPARE(f->frame.takeModeRequests(), 1);
     QCOMPARE(f->frame.reportMode(), QStringLiteral("off"));
     QVERIFY(!f->view->renderTimer.isActive());
-    QVERIFY(!f->view->refreshWaitTimer->isActive());
+    QVERIFY(!f->view->refreshWaitTimer.isActive());
 }
 
 // Closed while waiting for the re-read: the wait timer stops and a late tick starts nothing.
 void tst_subw_signalShow::closeDuringRefreshStaysClosed()
 {
     f->view->show();
-    QVERIFY(f->view->refreshWaitTimer->isActive());
+    QVERIFY(f->view->refreshWaitTimer.isActive());
     QCOMPARE(f->link.deviceReady.load(), 0);
     QTest::keyClick(f->view.get(), Qt::Key_Escape);
     QVERIFY(!f->view->isVisible());
-    QVERIFY(!f->view->refreshWaitTimer->isActive());
+    QVERIFY(!f->view->refreshWaitTimer.isActive());
     f->flush();
     f->frame.takeCommands();
 
@@ -667,7 +667,7 @@ void tst_subw_signalShow::reconnectRefreshes()
     f->view->renderTick();
     QCOMPARE(f->peers.calls, QStringList{"refresh"});
     QCOMPARE(f->link.deviceReady.load(), 0);
-    QVERIFY(f->view->refreshWaitTimer->isActive());
+    QVERIFY(f->view->refreshWaitTimer.isActive());
     QVERIFY(!f->view->renderTimer.isActive());
     f->flush();
     QCOMPARE(f->frame.reportMode(), QStringLiteral("off"));
@@ -806,7 +806,7 @@ void tst_subw_signalShow::identityFields()
     QTEST(f->child<QLabel>("label_runSta")->text(), "runStateLabel");
     QCOMPARE(f->peers.calls, peerCalls);
     QCOMPARE(f->link.deviceReady.load(), refreshAgain ? 0 : 1);
-    QCOMPARE(f->view->refreshWaitTimer->isActive(), refreshAgain);
+    QCOMPARE(f->view->refreshWaitTimer.isActive(), refreshAgain);
     if (!refreshAgain)
         QCOMPARE(f->child<QLineEdit>("lineEdit_ver")->text(), QStringLiteral("v1.20"));
 }
