@@ -91,10 +91,9 @@ int main(int argc, char **argv)
             auto *button = mainWindow->findChild<QPushButton *>(name);
             return button && button->isEnabled();
         };
-        featureButtonsEnabled =
-            enabled("puBn_diag") && enabled("puBn_productInfo") && enabled("puBn_showSgn");
-        missingFeaturesDisabled = !enabled("puBn_calibration") && !enabled("puBn_drawPoint") &&
-                                  !enabled("puBn_tuio");
+        featureButtonsEnabled = enabled("puBn_diag") && enabled("puBn_productInfo") &&
+                                enabled("puBn_showSgn") && enabled("puBn_calibration");
+        missingFeaturesDisabled = !enabled("puBn_drawPoint") && !enabled("puBn_tuio");
         // The link's thread is running: the close is only a request, the window stays.
         mainWindow->close();
         stayedAfterClose = mainWindow && mainWindow->isVisible();
@@ -115,8 +114,8 @@ int main(int argc, char **argv)
     check(startWindowsOwned, "product information, self-test and gain table made at start, owned by the main window");
     check(startWindowsHidden, "the windows made at start stay hidden");
     check(selfTestNamesFrame, "the self-test report names the frame from the link's device texts");
-    check(featureButtonsEnabled, "the status query enables the feature buttons");
-    check(missingFeaturesDisabled, "calibration, draw test and TUIO stay disabled");
+    check(featureButtonsEnabled, "the status query enables the feature buttons, calibration among them");
+    check(missingFeaturesDisabled, "draw test and TUIO stay disabled");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
     check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
