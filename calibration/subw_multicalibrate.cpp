@@ -1,12 +1,18 @@
 #include "calibration/subw_multicalibrate.h"
 #include "ui_subw_multicalibrate.h"
 
+#include "calibration/calibrationrecord.h"
 #include "calibration/layoutfile.h"
+#include "calibration/multiareablock.h"
+#include "calibration/subdialog_orientation.h"
+#include "calibration/subw_calibrate.h"
+#include "calibration/subw_calibrateconf.h"
 #include "link/usbcomm.h"
 #include "widgets/nwidgetresize.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +27,13 @@ const int tableColumns = 9;
 const int nameColumnWidth = 50;
 const int valueColumnWidth = 85;
 const int commitDelayMs = 2;
+const float largeErrorMm = 3.0f;
+
+// The settings window's direction, read each time it is needed.
+short displayDirection(const subw_calibrateConf &settings)
+{
+    return short(settings.comboBox_displayDir->currentIndex());
+}
 
 // Frame-area widgets stand for table columns 1-4, display-area widgets for 5-8.
 int firstColumnOf(bool displayArea)
@@ -280,8 +293,7 @@ void subw_multiCalibrate::applyAreaTable(QWidget *area)
 
 void subw_multiCalibrate::updateAreaCoordinates()
 {
-    const QRect area = screenRect(mainScreenNumber);
-    ::updateAreaCoordinates(layout, areaRecords, area.width(), area.height());
+    ::updateAreaCoordinates(layout, areaRecords, calibrationArea.width, calibrationArea.height);
 }
 
 void subw_multiCalibrate::layoutAreaWidgets(QWidget *area)
@@ -540,6 +552,139 @@ void subw_multiCalibrate::on_pushButton_import_clicked()
 
 void subw_multiCalibrate::on_buttonBox_accepted() {}
 
+subw_calibrateConf &subw_multiCalibrate::settingsWindow()
+{
+    if (!calibrateConfWindow) {
+        // The main window is the root of every window's parent chain.
+        QWidget *root = this;
+        while (root->parentWidget())
+            root = root->parentWidget();
+        calibrateConfWindow = new subw_calibrateConf(root == this ? nullptr : root);
+    }
+    // Its screen size is set when it is shown; the areas are laid out on that screen.
+    subw_calibrateConf &settings = *calibrateConfWindow;
+    if (settings.screenWidth <= 0 || settings.screenHeight <= 0) {
+        const QRect screen = screenRect(screenNumberOf(&settings));
+        settings.screenWidth = screen.width();
+        settings.screenHeight = screen.height();
+    }
+    return settings;
+}
+
+void subw_multiCalibrate::on_pushButton_start_clicked()
+{
+    if (!settingsWindow().validateAreaWindow())
+        return;
+    ui->pushButton_refresh->click();
+    runMultiCalibration(&layout);
+}
+
+subw_multiCalibrate::AreaFits subw_multiCalibrate::fitAreas(subw_calibrateConf &settings,
+                                                             const MultiAreaLayout &areaLayout,
+                                                             CalibrationBlock &block, bool run,
+                                                             QString &report)
+{
+    LanguageScope language;
+    const short direction = displayDirection(settings);
+    const int areas = qBound(0, int(areaLayout.areas), maxAreaCount);
+    for (int i = 0; i < areas; ++i) {
+        if (!settings.validateAreaWindow())
+            return AreaFits::Ended;
+        const AreaRectInt &pixels = areaRecords[size_t(i)].screenPixels;
+        calibrationArea = {pixels[0] + calibrationScreenOrigin.x,
+                           pixels[1] + calibrationScreenOrigin.y, pixels[2] - pixels[0],
+                           pixels[3] - pixels[1]};
+        if (run) {
+            if (!calibrateWindow)
+                calibrateWindow = new subw_calibrate(this);
+            calibrateWindow->runFullScreen(screenRect(screenNumberOf(&settings)));
+            areaCaptures[size_t(i)] = calibrationCapture;
+        } else {
+            calibrationCapture = areaCaptures[size_t(i)];
+        }
+        if (!calibrationCapture.complete())
+            return AreaFits::Stopped;
+        settings.rotatePoints(calibrationCapture, direction);
+        Coefficients k = block.k[size_t(i)].K;
+        if (!fitAffine(k, calibrationCapture)) {
+            noticeBox(nullptr, run ? tr("校准失败！") : tr("CalibrationFalied"));
+            return AreaFits::Stopped;
+        }
+        block.k[size_t(i)].K = k;
+        const float errorPixels = settings.averageErrorPixels(k);
+        const float errorMm = settings.errorPixelsToMm(errorPixels);
+        report += QStringLiteral("\n") + tr("区域") + QStringLiteral("%1: ").arg(i) +
+                  tr("平均误差:") +
+                  (run ? QStringLiteral("%1") : QStringLiteral(" %1"))
+                      .arg(double(errorPixels), 0, 'g', 5) +
+                  tr("像素") + QStringLiteral(" / %1mm\n").arg(double(errorMm), 0, 'g', 6);
+        if (errorMm > largeErrorMm)
+            report += tr("误差较大！建议重新校准！");
+    }
+    return AreaFits::Done;
+}
+
+bool subw_multiCalibrate::downloadAreaBlock(subw_calibrateConf &settings,
+                                            const MultiAreaLayout &areaLayout,
+                                            CalibrationBlock &block, bool run)
+{
+    LanguageScope language;
+    const short direction = displayDirection(settings);
+    const QString range =
+        setMultiAreaBlock(block, settings.areaCorners, areaLayout, areaRecords, direction);
+    noticeBox(this, tr("触摸坐标范围：") + range);
+    if (run)
+        capturesStored = true;
+    if (!HIDSendThread || !HIDSendThread->connected) {
+        settings.calibrationBlock = block;
+        noticeBox(this, tr("设备未连接"));
+        return false;
+    }
+    // The settings window's download path: scratch image, refusal while the link is busy.
+    settings.sendCalibrationBlock(block, true);
+    return true;
+}
+
+void subw_multiCalibrate::runMultiCalibration(MultiAreaLayout *areaLayout)
+{
+    subw_calibrateConf &settings = settingsWindow();
+    if (!settings.deviceAllowsCalibration(true))
+        return;
+    settings.validateTargetMargins();
+    calibrateAreas(settings, *areaLayout, true);
+}
+
+void subw_multiCalibrate::on_pushButton_changeOrientation_clicked()
+{
+    subw_calibrateConf &settings = settingsWindow();
+    if (!orientationDialog)
+        orientationDialog = new subDialog_orientation(this);
+    orientationDialog->exec();
+    LanguageScope language;
+    retranslateCaptions();
+    if (!capturesStored) {
+        noticeBox(this, tr("无校准数据，请先校准！") + noticeBlanks);
+        return;
+    }
+    if (!settings.deviceAllowsCalibration(true))
+        return;
+    calibrateAreas(settings, layout, false);
+}
+
+void subw_multiCalibrate::calibrateAreas(subw_calibrateConf &settings,
+                                         const MultiAreaLayout &areaLayout, bool run)
+{
+    QString report;
+    CalibrationBlock block = settings.calibrationBlock;
+    const AreaFits fits = fitAreas(settings, areaLayout, block, run, report);
+    if (fits == AreaFits::Ended)
+        return;
+    if (fits == AreaFits::Done && !downloadAreaBlock(settings, areaLayout, block, run))
+        return;
+    if (!report.isEmpty())
+        noticeBox(this, report);
+}
+
 bool subw_multiCalibrate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::Resize && firstResizePending) {
@@ -563,6 +708,7 @@ void subw_multiCalibrate::showEvent(QShowEvent *event)
     retranslateCaptions();
     LayoutTexts texts = defaultLayoutTexts();
     ui->pushButton_export->setFocus();
+    settingsWindow();
     newAreaModel();
     for (int row = 0; row < texts.rows.size(); ++row)
         setAreaRow(row, texts.rows[row]);

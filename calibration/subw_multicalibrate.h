@@ -4,6 +4,8 @@
 // another display direction, and the layout files. The arithmetic is in multiarealayout.h,
 // multiareacanvas.h and layoutfile.h. GUI thread only.
 
+#include "calibration/calibrationblock.h"
+#include "calibration/calibrationrecord.h"
 #include "calibration/multiareacanvas.h"
 #include "calibration/multiarealayout.h"
 
@@ -20,6 +22,7 @@ class NWidgetImage;
 class NWidgetTouch;
 class QPixmap;
 class QTimer;
+class subw_calibrateConf;
 class subw_multiCalibrate;
 
 namespace Ui {
@@ -87,6 +90,8 @@ public:
     void showAreaWidgets();
     void drawAreaLabels();
     void updateAreaFromWidget(QWidget *area);
+    // Calibrates every area of `areaLayout` on the target window and downloads the block.
+    void runMultiCalibration(MultiAreaLayout *areaLayout);
 
     // The layout of the last apply and its area records.
     MultiAreaLayout layout;
@@ -98,6 +103,10 @@ public:
 
     std::array<NWidgetImage *, maxAreaCount> displayAreaWidgets{};
     std::array<NWidgetTouch *, maxAreaCount> frameAreaWidgets{};
+
+    // The run's captures per area, before rotation; kept for the re-download.
+    std::array<CalibrationRecord, maxAreaCount> areaCaptures{};
+    bool capturesStored = false;
 
     QStandardItemModel *areaModel() const { return m_model.get(); }
     NItemDelegate *numberDelegate() const { return m_numberDelegate.get(); }
@@ -113,6 +122,8 @@ public slots:
     void on_pushButton_grid_clicked();
     void on_pushButton_hide_clicked();
     void on_tableView_grid_clicked(const QModelIndex &index);
+    void on_pushButton_start_clicked();
+    void on_pushButton_changeOrientation_clicked();
     void on_pushButton_export_clicked();
     void on_pushButton_import_clicked();
     void on_buttonBox_accepted();
@@ -136,6 +147,21 @@ private:
     void paintAreaPicture(int row, bool displayArea);
     QString cellText(int row, int column) const;
     void refuseTooManyAreas();
+    // The areas one after the other, then the block and the report: a run (captures from the
+    // target window) or a re-download (from areaCaptures).
+    void calibrateAreas(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout, bool run);
+    // Done: every area fitted. Ended: an area check failed and said why; nothing more is shown.
+    // Stopped: a capture was left or a fit failed; no block, the report so far is shown.
+    enum class AreaFits { Done, Ended, Stopped };
+    // Fits each area's capture into its set of `block`, appending the report lines.
+    AreaFits fitAreas(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout,
+                      CalibrationBlock &block, bool run, QString &report);
+    // Assembles and downloads the block after the fits; false when the run ended without the
+    // report.
+    bool downloadAreaBlock(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout,
+                           CalibrationBlock &block, bool run);
+    // The settings window, made (parent the main window) when it does not exist.
+    subw_calibrateConf &settingsWindow();
 
     std::unique_ptr<Ui::subw_multiCalibrate> ui;
     std::unique_ptr<MyModel> m_model;

@@ -1,9 +1,9 @@
 #include "calibration/multiareablock.h"
+#include "support/blockfields.h"
 
 #include <QtEndian>
 #include <QtTest>
 
-#include <cstring>
 
 using Rect = std::array<qint32, 4>;
 Q_DECLARE_METATYPE(Rect)
@@ -22,21 +22,6 @@ struct DefaultAreas
     }
 };
 
-float floatAt(const QByteArray &bytes, int offset)
-{
-    const quint32 bits = qFromLittleEndian<quint32>(bytes.constData() + offset);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-Rect rectAt(const QByteArray &bytes, int offset)
-{
-    Rect rect;
-    for (int i = 0; i < 4; ++i)
-        rect[size_t(i)] = qFromLittleEndian<qint32>(bytes.constData() + offset + 4 * i);
-    return rect;
-}
 } // namespace
 
 class tst_multiareablock : public QObject

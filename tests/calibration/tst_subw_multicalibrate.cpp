@@ -1,13 +1,17 @@
 // The multi-area window's editor, canvas and layout files, driven through its buttons, its
 // table and mouse events sent to the area widgets.
 
+#include "calibration/subw_calibrateconf.h"
 #include "calibration/subw_multicalibrate.h"
+#include "platform/displayinfo.h"
 #include "widgets/nwidgetresize.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 
 #include "support/filebytes.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +121,29 @@ struct Editor
     }
 };
 
+bool hasChineseText(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return true;
+    return false;
+}
+
+// The captions the window shows: title, labels, buttons, table headers and area pictures' titles.
+QStringList shownCaptions(const subw_multiCalibrate &window)
+{
+    QStringList texts{window.windowTitle()};
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        texts << label->text();
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        texts << button->text();
+    const QAbstractItemModel *model = window.findChild<QTableView *>("tableView_grid")->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        texts << model->headerData(column, Qt::Horizontal).toString();
+    texts.removeAll(QString());
+    return texts;
+}
+
 const QStringList defaultFields{"9200.0", "2819.0", "8621.6", "2819.0", "216.9", "0.0", "2"};
 const QStringList defaultRows{
     "A1 0.0 0.0 3450.0 2819.0 0.0 0.0 3233.1 2819.0",
@@ -128,6 +155,43 @@ class tst_subw_multicalibrate : public QObject
     Q_OBJECT
 private slots:
     void init() { firstResizePending = false; }
+
+    void settingsButtonOpensTheWindowAfterTheAreaCheck()
+    {
+        FakeDisplayInfo display;
+        subw_calibrateConf settings(nullptr, &display);
+        calibrateConfWindow = &settings;
+        QStringList notices;
+        setNoticeHandlerForTests([&](QWidget *, const QString &text) { notices << text; });
+        settings.show();
+        auto *button = settings.findChild<QPushButton *>("pushButton_mutilCal");
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->toolTip().isEmpty());
+
+        // A window area that leaves the screen: the check's message and no window.
+        settings.findChild<QCheckBox *>("checkBox_windowCalib")->setChecked(true);
+        settings.findChild<QLineEdit *>("lineEdit_offsetX")->setText("99999");
+        button->click();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains("Window Offset x out of range!"), qPrintable(notices[0]));
+        QVERIFY(!multiCalibrateWindow);
+
+        settings.findChild<QCheckBox *>("checkBox_windowCalib")->setChecked(false);
+        bool shownModal = false;
+        QTimer::singleShot(0, [&] {
+            shownModal = multiCalibrateWindow && multiCalibrateWindow->isVisible() &&
+                         QApplication::activeModalWidget() == multiCalibrateWindow;
+            if (multiCalibrateWindow)
+                multiCalibrateWindow->accept();
+        });
+        button->click();
+        QVERIFY(shownModal);
+        QCOMPARE(multiCalibrateWindow->parent(), &settings);
+        delete multiCalibrateWindow.data();
+        settings.hide();
+        calibrateConfWindow = nullptr;
+        setNoticeHandlerForTests({});
+    }
 
     void everyShowStartsFromTheDefaultLayout()
     {
@@ -150,6 +214,38 @@ private slots:
         editor.window.show();
         QCOMPARE(editor.fields(), defaultFields);
         QCOMPARE(editor.allRows(), defaultRows);
+    }
+
+    void captionsInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("startButton");
+        QTest::newRow("Simplified Chinese") << 0 << "多区域校准" << "开始校准";
+        QTest::newRow("English") << 1 << "Multi-area calibration" << "Calibrate";
+        QTest::newRow("Traditional Chinese") << 2 << "多區域校準" << "開始校準";
+    }
+
+    void captionsInEveryLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QString, startButton);
+        languageIndex = language;
+        Editor editor;
+        const QStringList captions = shownCaptions(editor.window);
+        languageIndex = 0;
+        QCOMPARE(editor.window.windowTitle(), title);
+        QCOMPARE(editor.window.findChild<QPushButton *>("pushButton_start")->text(), startButton);
+        QVERIFY(captions.size() > 25);
+        if (language == 1) {
+            for (const QString &caption : captions)
+                QVERIFY2(!hasChineseText(caption), qPrintable(caption));
+        }
+        if (language == 2) {
+            for (const char *simplified : {"触摸框总长:", "删 除", "自动排列", "全部隐藏"})
+                QVERIFY2(!captions.contains(QString::fromUtf8(simplified)), simplified);
+        }
     }
 
     void addRemoveAndArrange()
@@ -422,9 +518,9 @@ private slots:
         QTest::newRow("not a layout") << QByteArray("[General]\nx=1\n")
                                       << QString("文件中没有区域布局！       ");
         QTest::newRow("26 areas") << QByteArray("[Layout]\ntouchx=5000\nareas=26\n")
-                                  << QString("too many areas!\n");
+                                  << QString("区域太多！\n");
         QTest::newRow("ten million areas") << QByteArray("[Layout]\nareas=10000000\n")
-                                           << QString("too many areas!\n");
+                                           << QString("区域太多！\n");
     }
 
     void importRefusals()
