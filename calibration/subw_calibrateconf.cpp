@@ -2,6 +2,7 @@
 
 #include "calibration/calibrationchecks.h"
 #include "calibration/subw_calibrate.h"
+#include "calibration/subw_multicalibrate.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
 #include "platform/displayinfo.h"
@@ -89,10 +90,6 @@ subw_calibrateConf::subw_calibrateConf(QWidget *parent, const DisplayInfo *displ
     ui->label_curOri_prefix->hide();
     ui->checkBox_displayDirAuto->hide();
     ui->label_curOri->hide();
-
-    // Multi-area calibration is not in this build.
-    ui->pushButton_mutilCal->setEnabled(false);
-    noteUnavailable();
 }
 
 subw_calibrateConf::~subw_calibrateConf()
@@ -106,13 +103,6 @@ void subw_calibrateConf::retranslate(const LanguageScope &language)
     // Captions only: the fields' values stay (the form marks its initial values untranslated).
     if (language.loaded())
         ui->retranslateUi(this);
-    noteUnavailable();
-}
-
-void subw_calibrateConf::noteUnavailable()
-{
-    ui->pushButton_mutilCal->setToolTip(
-        QCoreApplication::translate("MainWindow", "This feature is not available in this build."));
 }
 
 void subw_calibrateConf::resetExtensionFields()
@@ -304,6 +294,15 @@ void subw_calibrateConf::on_checkBox_displayDirAuto_stateChanged(int state)
     ui->label_curOri->setEnabled(automatic);
     if (automatic)
         detectDisplayOrientation();
+}
+
+void subw_calibrateConf::on_pushButton_mutilCal_clicked()
+{
+    if (!validateAreaWindow())
+        return;
+    if (!multiCalibrateWindow)
+        multiCalibrateWindow = new subw_multiCalibrate(this);
+    multiCalibrateWindow->exec();
 }
 
 void subw_calibrateConf::on_pushButton_windowsCal_clicked()

@@ -85,6 +85,7 @@ private slots:
     void on_pushButton_dirChangedDl_clicked();
     void on_pushButton_returnDefault_clicked();
     void on_pushButton_exportResult_clicked();
+    void on_pushButton_mutilCal_clicked();
     void on_pushButton_windowsCal_clicked();
     void on_checkBox_windowCalib_stateChanged(int state);
     void on_checkBox_ex_stateChanged(int state);
@@ -108,7 +109,6 @@ protected:
 private:
     void retranslate(const LanguageScope &language);
     void resetExtensionFields();
-    void noteUnavailable();
     void setAreaWidgetsEnabled(bool enabled);
     void setExtensionFieldsEnabled(bool enabled);
     void drawCalibrationPreview();

@@ -906,6 +906,177 @@
     </message>
 </context>
 <context>
+    <name>subw_multiCalibrate</name>
+    <message>
+        <source>多区域校准</source>
+        <translation>多區域校準</translation>
+    </message>
+    <message>
+        <source>触摸框总长:</source>
+        <translation>觸摸框總長:</translation>
+    </message>
+    <message>
+        <source>触摸框总宽:</source>
+        <translation>觸摸框總寬:</translation>
+    </message>
+    <message>
+        <source>显示区总长:</source>
+        <translation>顯示區總長:</translation>
+    </message>
+    <message>
+        <source>显示区总宽:</source>
+        <translation>顯示區總寬:</translation>
+    </message>
+    <message>
+        <source>显示水平偏移:</source>
+        <translation>顯示水平偏移:</translation>
+    </message>
+    <message>
+        <source>显示垂直偏移:</source>
+        <translation>顯示垂直偏移:</translation>
+    </message>
+    <message>
+        <source>区域数量:</source>
+        <translation>區域數量:</translation>
+    </message>
+    <message>
+        <source>导 出</source>
+        <translation>導 出</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>導 入</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>添 加</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>刪 除</translation>
+    </message>
+    <message>
+        <source>自动排列</source>
+        <translation>自動排列</translation>
+    </message>
+    <message>
+        <source>全部隐藏</source>
+        <translation>全部隱藏</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>開始校準</translation>
+    </message>
+    <message>
+        <source>下  载</source>
+        <translation>下  載</translation>
+    </message>
+    <message>
+        <source> No.</source>
+        <translation> No.</translation>
+    </message>
+    <message>
+        <source>Frame x0</source>
+        <translation>Frame x0</translation>
+    </message>
+    <message>
+        <source>Frame y0</source>
+        <translation>Frame y0</translation>
+    </message>
+    <message>
+        <source>Frame x1</source>
+        <translation>Frame x1</translation>
+    </message>
+    <message>
+        <source>Frame y1</source>
+        <translation>Frame y1</translation>
+    </message>
+    <message>
+        <source>Display x0</source>
+        <translation>Display x0</translation>
+    </message>
+    <message>
+        <source>Display y0</source>
+        <translation>Display y0</translation>
+    </message>
+    <message>
+        <source>Display x1</source>
+        <translation>Display x1</translation>
+    </message>
+    <message>
+        <source>Display y1</source>
+        <translation>Display y1</translation>
+    </message>
+    <message>
+        <source>too many areas!</source>
+        <translation>區域太多！</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>螢幕</translation>
+    </message>
+    <message>
+        <source>Touch Frame</source>
+        <translation>觸摸框</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>配置檔案</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>無法建立檔案！</translation>
+    </message>
+    <message>
+        <source>无法读取文件！</source>
+        <translation>無法讀取檔案！</translation>
+    </message>
+    <message>
+        <source>文件中没有区域布局！</source>
+        <translation>檔案中沒有區域佈局！</translation>
+    </message>
+    <message>
+        <source>校准失败！</source>
+        <translation>校準失敗！</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校準失敗！</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均誤差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>誤差較大！建議重新校準！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>觸摸座標範圍：</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>設備未連接</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>無校準數據，請先校準！</translation>
+    </message>
+</context>
+<context>
     <name>subw_productInfo</name>
     <message>
         <source>产品信息</source>

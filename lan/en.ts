@@ -906,6 +906,177 @@
     </message>
 </context>
 <context>
+    <name>subw_multiCalibrate</name>
+    <message>
+        <source>多区域校准</source>
+        <translation>Multi-area calibration</translation>
+    </message>
+    <message>
+        <source>触摸框总长:</source>
+        <translation>Frame width:</translation>
+    </message>
+    <message>
+        <source>触摸框总宽:</source>
+        <translation>Frame height:</translation>
+    </message>
+    <message>
+        <source>显示区总长:</source>
+        <translation>Display width:</translation>
+    </message>
+    <message>
+        <source>显示区总宽:</source>
+        <translation>Display height:</translation>
+    </message>
+    <message>
+        <source>显示水平偏移:</source>
+        <translation>Display x offset:</translation>
+    </message>
+    <message>
+        <source>显示垂直偏移:</source>
+        <translation>Display y offset:</translation>
+    </message>
+    <message>
+        <source>区域数量:</source>
+        <translation>Areas:</translation>
+    </message>
+    <message>
+        <source>导 出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>自动排列</source>
+        <translation>Arrange</translation>
+    </message>
+    <message>
+        <source>全部隐藏</source>
+        <translation>Hide all</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>Calibrate</translation>
+    </message>
+    <message>
+        <source>下  载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source> No.</source>
+        <translation> No.</translation>
+    </message>
+    <message>
+        <source>Frame x0</source>
+        <translation>Frame x0</translation>
+    </message>
+    <message>
+        <source>Frame y0</source>
+        <translation>Frame y0</translation>
+    </message>
+    <message>
+        <source>Frame x1</source>
+        <translation>Frame x1</translation>
+    </message>
+    <message>
+        <source>Frame y1</source>
+        <translation>Frame y1</translation>
+    </message>
+    <message>
+        <source>Display x0</source>
+        <translation>Display x0</translation>
+    </message>
+    <message>
+        <source>Display y0</source>
+        <translation>Display y0</translation>
+    </message>
+    <message>
+        <source>Display x1</source>
+        <translation>Display x1</translation>
+    </message>
+    <message>
+        <source>Display y1</source>
+        <translation>Display y1</translation>
+    </message>
+    <message>
+        <source>too many areas!</source>
+        <translation>too many areas!</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Touch Frame</source>
+        <translation>Touch Frame</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>Layout file</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>Cannot create the file!</translation>
+    </message>
+    <message>
+        <source>无法读取文件！</source>
+        <translation>Cannot read the file!</translation>
+    </message>
+    <message>
+        <source>文件中没有区域布局！</source>
+        <translation>The file holds no area layout!</translation>
+    </message>
+    <message>
+        <source>校准失败！</source>
+        <translation>Calibration failed!</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>Calibration failed!</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>Area </translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>Average error:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>Large error! Please calibrate again!</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>Touch range: </translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>Device not connected</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>No calibration data: please calibrate first!</translation>
+    </message>
+</context>
+<context>
     <name>subw_productInfo</name>
     <message>
         <source>产品信息</source>
