@@ -1176,5 +1176,9 @@
         <source>产品代码设置无效：</source>
         <translation>产品代码设置无效：</translation>
     </message>
+    <message>
+        <source>安装失败：</source>
+        <translation>安装失败：</translation>
+    </message>
 </context>
 </TS>

@@ -1176,5 +1176,9 @@
         <source>产品代码设置无效：</source>
         <translation>產品代碼設置無效：</translation>
     </message>
+    <message>
+        <source>安装失败：</source>
+        <translation>安裝失敗：</translation>
+    </message>
 </context>
 </TS>

@@ -1176,5 +1176,9 @@
         <source>产品代码设置无效：</source>
         <translation>The product code setting is invalid: </translation>
     </message>
+    <message>
+        <source>安装失败：</source>
+        <translation>Installation failed: </translation>
+    </message>
 </context>
 </TS>

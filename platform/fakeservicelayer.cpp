@@ -213,7 +213,7 @@ ServiceStatus FakeServiceLayer::removeFile(const QString &path)
 
 ServiceResult<int> FakeServiceLayer::runInstaller(const QString &package)
 {
-    if (!installersSupported)
+    if (!installersAvailable)
         return ServiceStatus::failure(ServiceErrorKind::Unsupported, package);
     calls << QStringLiteral("install ") + package;
     return installerExitCode;
@@ -222,7 +222,7 @@ ServiceResult<int> FakeServiceLayer::runInstaller(const QString &package)
 ServiceResult<int> FakeServiceLayer::runUninstaller(const QString &program,
                                                     const QString &productCode)
 {
-    if (!installersSupported)
+    if (!installersAvailable)
         return ServiceStatus::failure(ServiceErrorKind::Unsupported, program);
     calls << QStringLiteral("uninstall ") + program + QLatin1Char(' ') + productCode;
     return uninstallerExitCode;

@@ -44,6 +44,7 @@ public:
     ServiceResult<QString> autostartFolder() override;
     ServiceStatus removeFile(const QString &path) override;
 
+    bool installersSupported() const override { return installersAvailable; }
     ServiceResult<int> runInstaller(const QString &package) override;
     ServiceResult<int> runUninstaller(const QString &program, const QString &productCode) override;
 
@@ -64,7 +65,7 @@ public:
     QSet<QString> unremovable;
     // A stopped service reads "stop pending" for this many state queries first.
     int stopPendingReads = 0;
-    bool installersSupported = true;
+    bool installersAvailable = true;
     int installerExitCode = 0;
     int uninstallerExitCode = 0;
     QString autostart;

@@ -42,6 +42,7 @@ public:
     ServiceResult<QString> autostartFolder() override;
     ServiceStatus removeFile(const QString &path) override;
 
+    bool installersSupported() const override { return false; }
     ServiceResult<int> runInstaller(const QString &package) override;
     ServiceResult<int> runUninstaller(const QString &program, const QString &productCode) override;
 

@@ -110,6 +110,8 @@ public:
     // NotFound for a file that is not there: the caller decides whether that is fine.
     virtual ServiceStatus removeFile(const QString &path) = 0;
 
+    // Whether installer packages and uninstallers can run here: asked before any side effect.
+    virtual bool installersSupported() const = 0;
     // Runs an installer package or an uninstaller and waits; the result is its exit code.
     virtual ServiceResult<int> runInstaller(const QString &package) = 0;
     virtual ServiceResult<int> runUninstaller(const QString &program,

@@ -1,16 +1,21 @@
 #include "tuio/subw_tuio.h"
 
+#include "link/usbcomm.h"
 #include "platform/logline.h"
+#include "tuio/servicecontrol.h"
+#include "tuio/tuiobridges.h"
 #include "ui_subw_tuio.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
+#include <QTimerEvent>
 
 namespace {
 constexpr int windowWidth = 570;
@@ -18,7 +23,18 @@ constexpr int windowHeight = 720;
 const QString defaultHost = QStringLiteral("127.0.0.1");
 const QString defaultPort = QStringLiteral("3333");
 const QString defaultLogLevel = QStringLiteral("3");
+
+std::function<void()> &restartHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
 } // namespace
+
+void subw_tuio::setRestartHandler(std::function<void()> handler)
+{
+    restartHandler() = std::move(handler);
+}
 
 subw_tuio::subw_tuio(QWidget *parent, std::shared_ptr<ServiceLayer> layer)
     : QDialog(parent), ui(new Ui::subw_tuio), m_layer(std::move(layer))
@@ -329,9 +345,303 @@ void subw_tuio::on_pushButton_cancle_clicked()
 
 void subw_tuio::restart()
 {
+    const int selected = ui->cmbx_devices->currentIndex();
+    if (!m_serviceList.empty() && ui->cmbx_devices->count() > 0 && selected >= 0 &&
+        selected < int(m_serviceList.size()) && m_serviceList[size_t(selected)].running) {
+        restartService = m_serviceList[size_t(selected)].name;
+        on_pushButton_stop_clicked();
+        restartPhase = false;
+        restartSteps = 0;
+        restartStepTimer.start(restartStepMs, this);
+    }
     applyDelayTimer.stop();
     loadTuioConfig();
     setSettingsButtonsEnabled(true);
+}
+
+void subw_tuio::restartStep()
+{
+    if (!restartPhase) {
+        restartPhase = true;
+        return;
+    }
+    // The start follows only once the service has stopped; a start during a pending stop fails.
+    bool stopped = false;
+    if (m_layer) {
+        const ServiceResult<int> state = m_layer->serviceState(restartService);
+        stopped = state.ok() && state.value == ServiceState::Stopped;
+    }
+    if (!stopped && ++restartSteps < restartStepLimit)
+        return;
+    restartPhase = false;
+    restartStepTimer.stop();
+    if (stopped) {
+        // The refresh after the stop may have selected another entry.
+        for (size_t i = 0; i < m_serviceList.size(); ++i)
+            if (m_serviceList[i].name == restartService)
+                ui->cmbx_devices->setCurrentIndex(int(i));
+        on_pushButton_start_clicked();
+    } else {
+        LanguageScope language;
+        noticeBox(nullptr, tr("启动服务失败!"));
+    }
+}
+
+void subw_tuio::postStartStep()
+{
+    refreshServices();
+    postStartTimer.stop();
+    ui->pushButton_stop->setEnabled(true);
+}
+
+void subw_tuio::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == postStartTimer.timerId())
+        postStartStep();
+    else if (event->timerId() == restartStepTimer.timerId())
+        restartStep();
+}
+
+void subw_tuio::setTableState(int row, const QString &text)
+{
+    if (row >= 0 && row < ui->serviceTable->rowCount())
+        ui->serviceTable->setItem(row, 2, new QTableWidgetItem(text));
+}
+
+void subw_tuio::on_pushButton_start_clicked()
+{
+    LanguageScope language;
+    if (!m_layer)
+        return;
+    const int selected = ui->cmbx_devices->currentIndex();
+    const StartOutcome outcome = startSelectedService(
+        *m_layer, {m_serviceList, enumerationBuffer}, selected, [this](const ServiceInfo &other) {
+            return confirmBox(this, other.name + tr("正在运行，确认要停止该服务吗？       "));
+        });
+    switch (outcome) {
+    case StartOutcome::Nothing:
+    case StartOutcome::Declined:
+    case StartOutcome::AlreadyRunning:
+    case StartOutcome::OpenFailed:
+        return;
+    case StartOutcome::OtherStopFailed:
+        noticeBox(nullptr, tr("停止服务失败!"));
+        on_cmbx_devices_currentIndexChanged(0);
+        return;
+    case StartOutcome::Started:
+        setTableState(m_serviceList[size_t(selected)].row, tr("正在启动"));
+        break;
+    case StartOutcome::StartFailed:
+        noticeBox(nullptr, tr("启动服务失败!"));
+        break;
+    }
+    on_cmbx_devices_currentIndexChanged(0);
+    postStartTimer.start(postStartMs, this);
+    ui->pushButton_stop->setEnabled(false);
+}
+
+void subw_tuio::on_pushButton_stop_clicked()
+{
+    LanguageScope language;
+    if (!m_layer)
+        return;
+    const int selected = ui->cmbx_devices->currentIndex();
+    const StopOutcome outcome =
+        stopSelectedService(*m_layer, {m_serviceList, enumerationBuffer}, selected);
+    if (outcome == StopOutcome::Nothing || outcome == StopOutcome::OpenFailed)
+        return;
+    if (outcome == StopOutcome::Stopped)
+        setTableState(m_serviceList[size_t(selected)].row, tr("停止"));
+    else
+        noticeBox(nullptr, tr("停止服务失败!"));
+    on_cmbx_devices_currentIndexChanged(0);
+    refreshServices();
+    if (HIDSendThread && !HIDSendThread->connected)
+        HIDSendThread->refreshDevices();
+}
+
+void subw_tuio::on_startBtn_clicked()
+{
+    LanguageScope language;
+    const int row = ui->serviceTable->currentRow();
+    if (!m_layer || row < 0 || row >= int(enumerationBuffer.size()))
+        return;
+    ServiceEntry &entry = enumerationBuffer[size_t(row)];
+    if (entry.state == ServiceState::Running)
+        return;
+    const ServiceStatus status = m_layer->startService(entry.name);
+    if (status.error == ServiceErrorKind::NotFound) {
+        qDebug() << tr("打开服务失败");
+    } else if (!status.ok()) {
+        qDebug() << tr("启动服务失败");
+        noticeBox(nullptr, tr("启动服务失败!"));
+    } else {
+        qDebug() << tr("启动服务成功");
+        setTableState(row, tr("运行"));
+        entry.state = ServiceState::Running;
+    }
+}
+
+void subw_tuio::on_stopBtn_clicked()
+{
+    LanguageScope language;
+    const int row = ui->serviceTable->currentRow();
+    if (!m_layer || row < 0 || row >= int(enumerationBuffer.size()))
+        return;
+    ServiceEntry &entry = enumerationBuffer[size_t(row)];
+    if (entry.state == ServiceState::Stopped)
+        return;
+    const ServiceStatus status = m_layer->stopService(entry.name);
+    if (status.error == ServiceErrorKind::NotFound) {
+        qDebug() << tr("打开服务失败");
+    } else if (!status.ok()) {
+        qDebug() << tr("停止服务失败");
+        noticeBox(nullptr, tr("停止服务失败!"));
+    } else {
+        qDebug() << tr("停止服务成功");
+        setTableState(row, tr("停止"));
+        entry.state = ServiceState::Stopped;
+    }
+}
+
+void subw_tuio::showUnsupported()
+{
+    LanguageScope language;
+    noticeBox(this, tr("此系统不支持安装包和卸载程序。"));
+}
+
+void subw_tuio::installService(const QString &package)
+{
+    // Said before anything is stopped.
+    if (!m_layer || !m_layer->installersSupported()) {
+        showUnsupported();
+        return;
+    }
+    LanguageScope language;
+    QString detail;
+    const InstallOutcome outcome =
+        installPackage(*m_layer, {m_serviceList, enumerationBuffer},
+                       QDir::current().absoluteFilePath(package), &detail);
+    if (outcome == InstallOutcome::PackageMissing) {
+        noticeBox(this, tr("未找到安装包：") + detail);
+        return;
+    }
+    if (outcome == InstallOutcome::Unsupported) {
+        showUnsupported();
+        return;
+    }
+    if (outcome == InstallOutcome::Failed)
+        noticeBox(this, tr("安装失败：") + detail);
+    refreshServices();
+    selectFirstRunning();
+}
+
+void subw_tuio::on_pushButton_install10_clicked()
+{
+    installService(tuioPackage10);
+}
+
+void subw_tuio::on_pushButton_install11_clicked()
+{
+    installService(tuioPackage11);
+}
+
+void subw_tuio::on_pushButton_uninstall_clicked()
+{
+    if (ui->cmbx_devices->count() == 0)
+        return;
+    if (!m_layer || !m_layer->installersSupported()) {
+        showUnsupported();
+        return;
+    }
+    LanguageScope language;
+    // Everything is checked before the first side effect.
+    const QString name = ui->cmbx_devices->currentText();
+    const std::optional<QString> code = productCode(AppPaths::settingsFile(), name);
+    if (!code) {
+        noticeBox(this, tr("产品代码设置无效：") + productCodeKey(name));
+        return;
+    }
+    const QString uninstaller = findUninstaller(QDir::currentPath(), serviceFolder);
+    if (uninstaller.isEmpty()) {
+        noticeBox(this, tr("卸载失败：") + tuioUninstallerName);
+        return;
+    }
+    const BridgeReport bridge = removeFloscAutostart(*m_layer, serviceFolder);
+    if (!bridge.ok())
+        LOG_LINE(bridge.failures.join(QStringLiteral("; ")));
+    const int selected = ui->cmbx_devices->currentIndex();
+    if (selected >= 0 && selected < int(m_serviceList.size()) &&
+        m_serviceList[size_t(selected)].running)
+        on_pushButton_stop_clicked();
+    const ServiceResult<int> result = m_layer->runUninstaller(uninstaller, *code);
+    if (!result.ok() || result.value != 0) {
+        noticeBox(this,
+                  tr("卸载失败：") + (result.ok() ? QStringLiteral("exit code %1").arg(result.value)
+                                                  : result.detail));
+        return;
+    }
+    noticeBox(this, tr("卸载完成，需要重新启动此工具！"));
+    if (restartHandler())
+        restartHandler()();
+}
+
+bool subw_tuio::bridgeStartAllowed() const
+{
+    const int selected = ui->cmbx_devices->currentIndex();
+    return !m_serviceList.empty() && ui->cmbx_devices->count() > 0 && selected >= 0 &&
+           selected < int(m_serviceList.size()) && m_serviceList[size_t(selected)].running &&
+           !serviceFolder.isEmpty() && m_layer;
+}
+
+void subw_tuio::on_pushButton_startFlosc_clicked()
+{
+    if (!bridgeStartAllowed())
+        return;
+    const ServiceStatus status = startFlosc(*m_layer, serviceFolder);
+    if (!status.ok()) {
+        LanguageScope language;
+        noticeBox(this, tr("无法启动桥接程序：") + status.detail);
+    }
+}
+
+void subw_tuio::on_pushButton_startUdpTcpBridge_clicked()
+{
+    if (!bridgeStartAllowed())
+        return;
+    const ServiceStatus status = startUdpTcpBridge(*m_layer, serviceFolder);
+    if (!status.ok()) {
+        LanguageScope language;
+        noticeBox(this, tr("无法启动桥接程序：") + status.detail);
+    }
+}
+
+void subw_tuio::on_pushButton_uninstall_flosc_clicked()
+{
+    if (ui->cmbx_devices->count() == 0 || !m_layer)
+        return;
+    LanguageScope language;
+    const BridgeReport report = removeFloscAutostart(*m_layer, serviceFolder);
+    if (report.ok())
+        noticeBox(this, tr("删除 flosc 成功！       "));
+    else
+        noticeBox(this,
+                  tr("删除 flosc 开机启动失败：") + report.failures.join(QStringLiteral("; ")));
+    on_pushButton_refresh_clicked();
+}
+
+void subw_tuio::on_pushButton_uninstall_udpTcpBridge_clicked()
+{
+    if (ui->cmbx_devices->count() == 0 || !m_layer)
+        return;
+    LanguageScope language;
+    const BridgeReport report = stopUdpTcpBridge(*m_layer);
+    if (report.ok())
+        noticeBox(this, tr("停止 UDP-TCP-Brudge 成功！       "));
+    else
+        noticeBox(this,
+                  tr("停止 UDP-TCP-Bridge 失败：") + report.failures.join(QStringLiteral("; ")));
+    on_pushButton_refresh_clicked();
 }
 
 void subw_tuio::on_checkBox_udpEnabled_stateChanged(int)

@@ -8,10 +8,12 @@
 #include "tuio/servicelist.h"
 #include "tuio/tuiosettings.h"
 
+#include <QBasicTimer>
 #include <QDialog>
 #include <QPoint>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,21 @@ public:
     int previousIndex = -1;
     QString deviceSizeText;
 
+    // Called after a successful uninstall: the program ends in order and starts again with
+    // "-tuio". An empty function leaves the program running.
+    static void setRestartHandler(std::function<void()> handler);
+
+    static constexpr int postStartMs = 300;
+    static constexpr int restartStepMs = 200;
+    // The start after Apply waits for the stop this many steps at most (about 5 s).
+    static constexpr int restartStepLimit = 25;
+    QBasicTimer postStartTimer;
+    QBasicTimer restartStepTimer;
+    bool restartPhase = false;
+    // What the two timers do when they fire; tests step them here.
+    void postStartStep();
+    void restartStep();
+
     static constexpr int refreshDelayMs = 200;
     static constexpr int applyDelayMs = 200;
     QTimer refreshDelayTimer; // one-shot, into refreshSettings()
@@ -58,16 +75,28 @@ public slots:
     void refreshSettings();
 
 private slots:
+    void on_startBtn_clicked();
+    void on_stopBtn_clicked();
+    void on_pushButton_start_clicked();
+    void on_pushButton_stop_clicked();
     void on_cmbx_devices_currentIndexChanged(int index);
     void on_checkBox_udpEnabled_stateChanged(int arg1);
     void on_checkBox_tcpEnabled_stateChanged(int arg1);
     void on_pushButton_cancle_clicked();
     void on_pushButton_ok_clicked();
+    void on_pushButton_install10_clicked();
+    void on_pushButton_install11_clicked();
+    void on_pushButton_uninstall_clicked();
     void on_pushButton_refresh_clicked();
+    void on_pushButton_startFlosc_clicked();
     void on_label_status_textChanged(const QString &arg1);
+    void on_pushButton_startUdpTcpBridge_clicked();
+    void on_pushButton_uninstall_flosc_clicked();
+    void on_pushButton_uninstall_udpTcpBridge_clicked();
     void on_label_path_linkActivated(const QString &link);
 
 protected:
+    void timerEvent(QTimerEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -77,6 +106,12 @@ private:
     void applyLanguage();
     TuioSettings widgetValues() const;
     void setSettingsButtonsEnabled(bool enabled);
+    void installService(const QString &package);
+    bool bridgeStartAllowed() const;
+    void setTableState(int row, const QString &text);
+    void showUnsupported();
+    int restartSteps = 0;
+    QString restartService;
 
     std::unique_ptr<Ui::subw_tuio> ui;
     std::shared_ptr<ServiceLayer> m_layer;

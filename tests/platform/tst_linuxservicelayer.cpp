@@ -346,6 +346,7 @@ private slots:
     void nothingWithoutMeaningHereRuns()
     {
         Layer fixture;
+        QVERIFY(!fixture.layer.installersSupported());
         QCOMPARE(fixture.layer.runInstaller(QStringLiteral("/tmp/x.msi")).error,
                  ServiceErrorKind::Unsupported);
         QCOMPARE(fixture.layer

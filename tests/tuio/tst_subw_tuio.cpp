@@ -3,10 +3,7 @@
 // service's file. Boxes are answered through the window kit's handlers; the 200 ms timers are
 // checked armed and then stepped by calling their slots.
 
-#include "platform/fakeservicelayer.h"
-#include "tuio/subw_tuio.h"
-#include "windowkit/globals.h"
-#include "windowkit/windowsupport.h"
+#include "tuiobench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,88 +17,7 @@
 #include <QTranslator>
 #include <QtTest>
 
-namespace {
-const QString exampleConfig = QStringLiteral(TEST_DATA_DIR "/tuio/VantropeConfig.xml");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The translation of a window text in a language, as the built files give it.
-QString translatedIn(int language, const char *source)
-{
-    QTranslator translator;
-    if (!translator.load(translationFile(language)))
-        return QStringLiteral("<no translation file>");
-    const QString text = translator.translate("subw_tuio", source);
-    return text.isEmpty() ? QString::fromUtf8(source) : text;
-}
-
-struct Bench
-{
-    std::shared_ptr<FakeServiceLayer> layer = std::make_shared<FakeServiceLayer>();
-    QTemporaryDir dir;
-    subw_tuio window{nullptr, layer};
-    QStringList notices;
-
-    Bench()
-    {
-        setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
-    }
-    ~Bench()
-    {
-        window.hide();
-        setNoticeHandlerForTests({});
-        languageIndex = 0;
-    }
-
-    // A service whose program lies in its own folder under the temporary folder.
-    void addService(const QString &name, int state, bool withConfig = false)
-    {
-        const QString folder = dir.filePath(name);
-        layer->addService(name, state, folder + QStringLiteral("/OvexService"));
-        if (withConfig)
-            writeAll(folder + QStringLiteral("/VantropeConfig.xml"), readAll(exampleConfig));
-    }
-    QString configOf(const QString &name) const
-    {
-        return dir.filePath(name) + QStringLiteral("/VantropeConfig.xml");
-    }
-
-    template <typename T> T *child(const char *name) const
-    {
-        return window.findChild<T *>(QString::fromLatin1(name));
-    }
-    QComboBox *selector() const { return child<QComboBox>("cmbx_devices"); }
-    QStringList selectorItems() const
-    {
-        QStringList items;
-        for (int i = 0; i < selector()->count(); ++i)
-            items << selector()->itemText(i);
-        return items;
-    }
-    QString text(const char *name) const
-    {
-        if (auto *edit = child<QLineEdit>(name))
-            return edit->text();
-        return child<QLabel>(name)->text();
-    }
-    void setText(const char *name, const QString &value) { child<QLineEdit>(name)->setText(value); }
-    bool checked(const char *name) const { return child<QCheckBox>(name)->isChecked(); }
-    void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
-    bool enabled(const char *name) const { return child<QWidget>(name)->isEnabled(); }
-    void select(int index) { selector()->setCurrentIndex(index); }
-};
-} // namespace
+using namespace tuiotest;
 
 class tst_subw_tuio : public QObject
 {
