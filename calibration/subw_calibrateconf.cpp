@@ -2,6 +2,7 @@
 
 #include "calibration/calibrationchecks.h"
 #include "calibration/subw_calibrate.h"
+#include "calibration/subw_multicalibrate.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
 #include "platform/displayinfo.h"
@@ -90,10 +91,6 @@ subw_calibrateConf::subw_calibrateConf(QWidget *parent, const DisplayInfo *displ
     ui->label_curOri_prefix->hide();
     ui->checkBox_displayDirAuto->hide();
     ui->label_curOri->hide();
-
-    // Multi-area calibration is not in this build.
-    ui->pushButton_mutilCal->setEnabled(false);
-    noteUnavailable();
 }
 
 subw_calibrateConf::~subw_calibrateConf()
@@ -106,13 +103,6 @@ void subw_calibrateConf::retranslate(const LanguageScope &language)
 {
     // Captions only: the fields' values stay (the form marks its initial values untranslated).
     applyFormTexts(language, *ui, this);
-    noteUnavailable();
-}
-
-void subw_calibrateConf::noteUnavailable()
-{
-    ui->pushButton_mutilCal->setToolTip(
-        QCoreApplication::translate("MainWindow", "This feature is not available in this build."));
 }
 
 void subw_calibrateConf::resetExtensionFields()
@@ -323,6 +313,15 @@ void subw_calibrateConf::followAutomaticDirection(const LanguageScope &language,
         detectDisplayOrientation(language);
 }
 
+void subw_calibrateConf::on_pushButton_mutilCal_clicked()
+{
+    if (!validateAreaWindow())
+        return;
+    if (!multiCalibrateWindow)
+        multiCalibrateWindow = new subw_multiCalibrate(this);
+    multiCalibrateWindow->exec();
+}
+
 void subw_calibrateConf::on_pushButton_windowsCal_clicked()
 {
     // Windows' own tablet calibration has no counterpart here: say so, start nothing.
@@ -491,6 +490,12 @@ void subw_calibrateConf::on_pushButton_downSub_clicked()
 }
 
 // ---- Runs and downloads ------------------------------------------------------------------------
+
+bool subw_calibrateConf::deviceAllowsCalibration(bool blanks)
+{
+    LanguageScope language;
+    return deviceAllowsCalibration(language, blanks);
+}
 
 bool subw_calibrateConf::deviceAllowsCalibration(const LanguageScope &, bool blanks)
 {
@@ -705,6 +710,12 @@ void subw_calibrateConf::on_pushButton_exportResult_clicked()
         file.open(QIODevice::WriteOnly) && file.write(cfg) == cfg.size() && file.commit();
     if (!written)
         warningBox(this, QString(), tr("无法创建文件！") + noticeBlanks);
+}
+
+bool subw_calibrateConf::sendCalibrationBlock(const CalibrationBlock &block, bool startedByRun)
+{
+    LanguageScope language;
+    return sendCalibrationBlock(language, block, startedByRun);
 }
 
 bool subw_calibrateConf::sendCalibrationBlock(const LanguageScope &, const CalibrationBlock &block,

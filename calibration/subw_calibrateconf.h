@@ -56,11 +56,13 @@ public:
     // The link is connected and its frame takes a calibration block; shows why not. Blanks
     // after the text as the caller's step wants them.
     bool deviceAllowsCalibration(const LanguageScope &language, bool blanks);
+    bool deviceAllowsCalibration(bool blanks);
     // Writes `block` when the link is idle: the record, image and header change only then, so
     // a write still running keeps reading what it started with. A run's download shows its own
     // result (startDownloadTimer); the others end with a box. False, with a box, when refused.
     bool sendCalibrationBlock(const LanguageScope &language, const CalibrationBlock &block,
                               bool startedByRun);
+    bool sendCalibrationBlock(const CalibrationBlock &block, bool startedByRun);
     // Clears the status, starts the progress and marks the download as a run's.
     void startDownloadTimer();
     // One progress tick (the 100 ms timer's work).
@@ -91,6 +93,7 @@ private slots:
     void on_pushButton_dirChangedDl_clicked();
     void on_pushButton_returnDefault_clicked();
     void on_pushButton_exportResult_clicked();
+    void on_pushButton_mutilCal_clicked();
     void on_pushButton_windowsCal_clicked();
     void on_checkBox_windowCalib_stateChanged(int state);
     void on_checkBox_ex_stateChanged(int state);
@@ -114,7 +117,6 @@ protected:
 private:
     void retranslate(const LanguageScope &language);
     void resetExtensionFields();
-    void noteUnavailable();
     void followAutomaticDirection(const LanguageScope &language, bool automatic);
     void setAreaWidgetsEnabled(bool enabled);
     void setExtensionFieldsEnabled(bool enabled);

@@ -11,6 +11,7 @@
 #include "windowkit/windowtimer.h"
 
 #include "support/bytediff.h"
+#include "support/calibrationlinkhooks.h"
 #include "support/simulatedlinkrig.h"
 
 #include <QDir>
@@ -28,19 +29,6 @@ constexpr quint32 calibrationAddress = 0x4800;
 // Texts in Simplified Chinese, the language the windows load without a stored choice.
 const QString downloadFinished = QStringLiteral("下载完成");
 const QString downloadWait = QStringLiteral("正在下载... ");
-
-// The link reaches the target window as the application's hooks do. The draw test exists and is
-// not active, so connecting leaves the report mode to the calibration.
-class CalibrationLinkHooks : public RecordingLinkHooks
-{
-public:
-    CalibrationLinkHooks() { drawExists = true; }
-    void calibrationPushTouchFrame(int count, const TouchPoint *points) override
-    {
-        if (calibrateWindow && !calibrateWindow->isHidden())
-            calibrateWindow->pushTouchFrame(count, points);
-    }
-};
 
 // Where the frame sees a finger on a target: a slightly turned, scaled and shifted map.
 QPoint trueMap(qint32 x, qint32 y)

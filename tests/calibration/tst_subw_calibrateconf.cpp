@@ -174,9 +174,8 @@ private slots:
         QCOMPARE(directions->count(), 4);
         QCOMPARE(directions->itemText(3), QStringLiteral("[逆时针旋转90°]"));
         QCOMPARE(directions->currentIndex(), 0);
-        // Multi-area calibration is not in this build.
-        QVERIFY(!settings.button("pushButton_mutilCal")->isEnabled());
-        QVERIFY(!settings.button("pushButton_mutilCal")->toolTip().isEmpty());
+        QVERIFY(settings.button("pushButton_mutilCal")->isEnabled());
+        QVERIFY(settings.button("pushButton_mutilCal")->toolTip().isEmpty());
         QVERIFY(settings.notices.isEmpty());
     }
 
