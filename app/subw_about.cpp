@@ -75,7 +75,15 @@ void subw_about::on_labelWeb_linkActivated(const QString &link)
 
 void subw_about::on_pushButton_clicked()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(currentDirFile(manualFileName())));
+    const QString name = manualFileName();
+    const QFileInfo file(currentDirFile(name));
+    // A manual that is not there, or a desktop that has nothing to open it with, would
+    // otherwise leave the button looking dead.
+    if (file.isFile() && file.isReadable() &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+        return;
+    LanguageScope language;
+    noticeBox(this, tr("无法打开用户手册：%1").arg(name) + noticeBlanks);
 }
 
 void subw_about::keyPressEvent(QKeyEvent *event)

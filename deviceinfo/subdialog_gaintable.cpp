@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -148,19 +150,21 @@ quint16 subDialog_gainTable::hardwareVersion() const
 
 void subDialog_gainTable::showEvent(QShowEvent *event)
 {
-    resize(minimumSize());
-    centreOnMainScreen(this);
     LanguageScope language;
     applyTexts(language);
-    on_pushButton_read_clicked();
-    on_pushButton_gainAuto_stateChanged(0);
-    ui->buttonBox->setFocus();
     for (QWidget *hidden : std::initializer_list<QWidget *>{
              ui->gainTable, ui->pushButton_gainAuto, ui->pushButton_gainAixSelf,
              ui->pushButton_gainAixBalance, ui->checkBox_userGainAuto, ui->checkBox__userGainSelf,
              ui->checkBox__userGainBalance, ui->checkBox_uartOn, ui->comboBox_uartReport,
              ui->checkBox_uartOnUser, ui->comboBox_uartReportUser, ui->label})
         hidden->hide();
+    // The minimum size, wider where the headers of this language need it.
+    fitHeaders();
+    resize(minimumSize().expandedTo(layout()->minimumSize()));
+    centreOnMainScreen(this);
+    on_pushButton_read_clicked();
+    on_pushButton_gainAuto_stateChanged(0);
+    ui->buttonBox->setFocus();
     if (linkConnected()) {
         rebuildBoardRows();
     } else {
@@ -169,6 +173,20 @@ void subDialog_gainTable::showEvent(QShowEvent *event)
         addBoardRow(1, QStringLiteral("%1 [XAix:1]").arg(2));
     }
     QDialog::showEvent(event);
+}
+
+// The per-board table no narrower than its headers need: the label column as set, each
+// stretching column as wide as the widest header text with the header's padding.
+void subDialog_gainTable::fitHeaders()
+{
+    QTableWidget *table = ui->gainTableCur;
+    const QHeaderView *header = table->horizontalHeader();
+    int widest = 0;
+    for (int column = 1; column < table->columnCount(); ++column)
+        widest = std::max(widest, header->sectionSizeHint(column));
+    const int columns = table->columnWidth(0) + widest * (table->columnCount() - 1);
+    table->setMinimumWidth(columns + 2 * table->frameWidth() +
+                           table->verticalScrollBar()->sizeHint().width());
 }
 
 void subDialog_gainTable::hideEvent(QHideEvent *event)
@@ -240,32 +258,45 @@ void subDialog_gainTable::showNotConnected()
 
 void subDialog_gainTable::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == readTimer.timerId()) {
-        if (link())
-            link()->getDevStaOnTimer();
-        if (!link() || link()->deviceReady) {
-            readTimer.stop();
-            if (link())
-                ui->label_runSta->setText(link()->runStateText);
-        }
-    } else if (event->timerId() == downloadTimer.timerId()) {
-        // The block has gone out (or was given up) once the link is idle again with its reboot
-        // commands queued; only then is the frame read again.
-        if (link() &&
-            (link()->bulkIdle == 0 || link()->bulkState == usbcommuncation::BulkState::Running))
-            return;
-        downloadTimer.stop();
-        if (!link())
-            return;
-        if (link()->bulkState == usbcommuncation::BulkState::Abandoned) {
-            LanguageScope language;
-            ui->label_runSta->setText(tr("参数下载失败！"));
-            noticeBox(this, tr("参数下载失败！") + noticeBlanks);
-        }
-        startRead();
-    } else {
+    if (event->timerId() == readTimer.timerId())
+        readTick();
+    else if (event->timerId() == downloadTimer.timerId())
+        downloadTick();
+    else
         QDialog::timerEvent(event);
+}
+
+void subDialog_gainTable::readTick()
+{
+    if (!readTimer.isActive())
+        return;
+    if (link())
+        link()->getDevStaOnTimer();
+    if (!link() || link()->deviceReady) {
+        readTimer.stop();
+        if (link())
+            ui->label_runSta->setText(link()->runStateText);
     }
+}
+
+void subDialog_gainTable::downloadTick()
+{
+    if (!downloadTimer.isActive())
+        return;
+    // The block has gone out (or was given up) once the link is idle again with its reboot
+    // commands queued; only then is the frame read again.
+    if (link() &&
+        (link()->bulkIdle == 0 || link()->bulkState == usbcommuncation::BulkState::Running))
+        return;
+    downloadTimer.stop();
+    if (!link())
+        return;
+    if (link()->bulkState == usbcommuncation::BulkState::Abandoned) {
+        LanguageScope language;
+        ui->label_runSta->setText(tr("参数下载失败！"));
+        noticeBox(this, tr("参数下载失败！") + noticeBlanks);
+    }
+    startRead();
 }
 
 // ---- Records ------------------------------------------------------------------------------------
@@ -432,13 +463,21 @@ void subDialog_gainTable::rebuildBoardRows()
         gain2Boxes[size_t(row)]->setValue(cellNumber(ui->gainTable, row, first + 1));
         powerBoxes[size_t(row)]->setValue(cellNumber(ui->gainTable, row, first + 2));
     }
-    ui->checkBox_gainAutoCur->setChecked(
-        (factoryInForce ? ui->pushButton_gainAuto : ui->checkBox_userGainAuto)->isChecked());
-    ui->checkBox_gainAixSelfCur->setChecked(
-        (factoryInForce ? ui->pushButton_gainAixSelf : ui->checkBox__userGainSelf)->isChecked());
-    ui->checkBox_gainBalanceCur->setChecked(
-        (factoryInForce ? ui->pushButton_gainAixBalance : ui->checkBox__userGainBalance)
-            ->isChecked());
+    {
+        // Showing the record in force is not a change of the user's: it must not be written
+        // into the other record's switches. Mid-read (factory record in, user record still to
+        // come) that would overwrite the factory switches just read with stale ones.
+        const QSignalBlocker autoGain(ui->checkBox_gainAutoCur);
+        const QSignalBlocker perAxis(ui->checkBox_gainAixSelfCur);
+        const QSignalBlocker balance(ui->checkBox_gainBalanceCur);
+        ui->checkBox_gainAutoCur->setChecked(
+            (factoryInForce ? ui->pushButton_gainAuto : ui->checkBox_userGainAuto)->isChecked());
+        ui->checkBox_gainAixSelfCur->setChecked(
+            (factoryInForce ? ui->pushButton_gainAixSelf : ui->checkBox__userGainSelf)->isChecked());
+        ui->checkBox_gainBalanceCur->setChecked(
+            (factoryInForce ? ui->pushButton_gainAixBalance : ui->checkBox__userGainBalance)
+                ->isChecked());
+    }
     ui->checkBox_gainAixSelfCur->setEnabled(ui->checkBox_gainAutoCur->isChecked());
     ui->checkBox_gainBalanceCur->setEnabled(ui->checkBox_gainAutoCur->isChecked());
     if (link())

@@ -7,8 +7,8 @@
 #include "deviceinfo/gaindownload.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "link/protocol.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QByteArray>
 #include <QDialog>
 #include <QPoint>
@@ -55,6 +55,11 @@ public:
     QTableWidget *recordTable() const;
     QTableWidget *boardTable() const;
 
+    // One tick of the running read or download wait (their 100 ms timers call them; tests call
+    // them directly). Nothing while that timer is stopped.
+    void readTick();
+    void downloadTick();
+
     bool readRunning() const { return readTimer.isActive(); }
     // An accepted block write of this window has not been seen to end yet.
     bool writePending() const { return downloadTimer.isActive(); }
@@ -95,6 +100,7 @@ private:
     enum Record { Factory = 0, User = 1 };
 
     void applyTexts(const LanguageScope &language);
+    void fitHeaders();
     quint16 hardwareVersion() const;
     void unpackRecord(Record which, const quint8 *record);
     // The values of one record's columns and switches, ready to pack.
@@ -112,8 +118,8 @@ private:
     void startRead();
 
     std::unique_ptr<Ui::subDialog_gainTable> ui;
-    QBasicTimer readTimer;
-    QBasicTimer downloadTimer;
+    WindowTimer readTimer;
+    WindowTimer downloadTimer;
     QPoint dragOrigin;
     // Protocol bits of each record as read: a protocol no combo entry names (14, 15) is written
     // back as it was.

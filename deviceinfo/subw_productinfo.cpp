@@ -13,7 +13,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 const int STATUS_POLL_MS = 100;
@@ -76,7 +76,7 @@ subw_productInfo::SerialReportPair subw_productInfo::sourcePair() const
 
 bool subw_productInfo::refreshRetryPending() const
 {
-    return refreshRetryTimer && refreshRetryTimer->isActive();
+    return refreshRetryTimer.isActive();
 }
 
 void subw_productInfo::startStatusPoll()
@@ -148,11 +148,7 @@ void subw_productInfo::refreshDeviceInfo()
     const usbcommuncation &link = *HIDSendThread;
     if (link.modelText.isEmpty() || link.hardwareVersionText.isEmpty() ||
         link.serialNumberText.isEmpty()) {
-        if (!refreshRetryTimer) {
-            refreshRetryTimer = new QTimer(this);
-            connect(refreshRetryTimer, &QTimer::timeout, this, &subw_productInfo::refreshTimer);
-        }
-        refreshRetryTimer->start(RETRY_MS);
+        refreshRetryTimer.start(RETRY_MS, this);
         statusPollTimer.stop();
         return;
     }
@@ -181,8 +177,7 @@ void subw_productInfo::refreshDeviceInfo()
 void subw_productInfo::refreshTimer()
 {
     clickRefresh();
-    if (refreshRetryTimer)
-        refreshRetryTimer->stop();
+    refreshRetryTimer.stop();
 }
 
 void subw_productInfo::clickRefresh()
@@ -405,6 +400,8 @@ void subw_productInfo::timerEvent(QTimerEvent *event)
         refreshDeviceInfo();
     } else if (event->timerId() == uartMirrorTimer.timerId()) {
         mirrorSerialReport();
+    } else if (event->timerId() == refreshRetryTimer.timerId()) {
+        refreshTimer();
     } else {
         QDialog::timerEvent(event);
     }

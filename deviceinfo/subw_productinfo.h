@@ -5,8 +5,8 @@
 // the gain table and the self-test picture read. GUI thread only.
 
 #include "deviceinfo/boardrecord.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QPoint>
 #include <QVector>
@@ -16,7 +16,6 @@
 class LanguageScope;
 class QCheckBox;
 class QComboBox;
-class QTimer;
 
 namespace Ui {
 class subw_productInfo;
@@ -102,9 +101,9 @@ private:
     void rereadOrRebuild();
 
     std::unique_ptr<Ui::subw_productInfo> ui;
-    QBasicTimer statusPollTimer;
-    QBasicTimer uartMirrorTimer;
-    QTimer *refreshRetryTimer = nullptr;
+    WindowTimer statusPollTimer;
+    WindowTimer uartMirrorTimer;
+    WindowTimer refreshRetryTimer;
     QPoint dragOrigin;
     // Designed widths of the X lamp-list field and its group box, taken at construction.
     int designedLampFieldWidth = 0;

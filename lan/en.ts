@@ -460,6 +460,10 @@
         <source>返回</source>
         <translation>Back</translation>
     </message>
+    <message>
+        <source>无法打开用户手册：%1</source>
+        <translation>Cannot open the user manual: %1</translation>
+    </message>
 </context>
 <context>
     <name>subw_diagnostic</name>

@@ -7,8 +7,8 @@
 #include "link/diagnosticresult.h"
 #include "views/boardpicture.h"
 #include "views/pcbareport.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -93,8 +93,8 @@ private:
 
     std::unique_ptr<Ui::subw_diagnostic> ui;
     DiagnosticResult m_result;
-    QBasicTimer checkTimer;
-    QBasicTimer countdownTimer;
+    WindowTimer checkTimer;
+    WindowTimer countdownTimer;
     QLabel *verdictLabel = nullptr;
     QLabel *detailLabel = nullptr;
     QLabel *xLampLabel = nullptr;

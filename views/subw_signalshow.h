@@ -5,8 +5,8 @@
 // slots and reads of adDataStore all run there.
 
 #include "views/signalplotlogic.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QSize>
 
@@ -15,7 +15,6 @@ class NCustomPlot;
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
-class QTimer;
 class SignalViewPeers;
 struct SignalViewBoards;
 class usbcommuncation;
@@ -44,8 +43,8 @@ public:
 
     quint8 logOn = 0; // the recording switch; the AD data logger reads it on every frame
     int plotMode = 1; // 0 bars, 1 curves
-    QBasicTimer renderTimer;
-    QTimer *refreshWaitTimer = nullptr; // created on first use
+    WindowTimer renderTimer;
+    WindowTimer refreshWaitTimer;
     int screenWidth = 1000;
     QSize formSize;
     bool adStreamStarted = false;

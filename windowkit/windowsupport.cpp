@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
@@ -34,6 +35,53 @@ Overrides &overrides()
     static Overrides instance;
     return instance;
 }
+
+// The window a box belongs to: its parent's window while that is on screen. A hidden window
+// (the gain table working for the product information window) asks on behalf of the window the
+// user works in; failing that, its nearest ancestor on screen. None for a box without a parent.
+QWidget *boxOwner(QWidget *parent)
+{
+    if (!parent)
+        return nullptr;
+    QWidget *window = parent->window();
+    if (window->isVisible())
+        return window;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *ancestor = window->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (ancestor->window()->isVisible())
+            return ancestor->window();
+    }
+    return nullptr;
+}
+
+// A message box that opens centred on the window it belongs to, or on the main screen when it
+// has none, and stays on that screen.
+class PlacedMessageBox : public QMessageBox
+{
+public:
+    PlacedMessageBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
+                     QWidget *parent)
+        : QMessageBox(icon, title, text, buttons, parent), owner(boxOwner(parent))
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // the box has its final size from here on
+        const QRect screen = owner ? owner->screen()->geometry() : screenRect(mainScreenNumber);
+        const QPoint centre = owner ? owner->frameGeometry().center() : screen.center();
+        const QSize outer = frameGeometry().size(); // move() places the frame
+        QPoint topLeft = centre - QPoint(outer.width() / 2, outer.height() / 2);
+        topLeft.setX(qBound(screen.left(), topLeft.x(), qMax(screen.left(), screen.x() + screen.width() - outer.width())));
+        topLeft.setY(qBound(screen.top(), topLeft.y(), qMax(screen.top(), screen.y() + screen.height() - outer.height())));
+        move(topLeft);
+    }
+
+private:
+    QPointer<QWidget> owner;
+};
 
 int runBox(QMessageBox &box)
 {
@@ -134,7 +182,7 @@ void noticeBox(QWidget *parent, const QString &text)
         return;
     }
     // As QMessageBox::about makes it: the program's icon, one OK button.
-    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
+    PlacedMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
     const QIcon icon = box.windowIcon();
     box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
     runBox(box);
@@ -146,7 +194,7 @@ void informationBox(QWidget *parent, const QString &text)
         overrides().notice(parent, text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
+    PlacedMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
     runBox(box);
 }
 
@@ -159,8 +207,8 @@ bool confirmBox(QWidget *parent, const QString &title, const QString &text, Conf
 {
     if (overrides().confirm)
         return overrides().confirm(parent, text);
-    QMessageBox box(icon == ConfirmIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
-                    title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    PlacedMessageBox box(icon == ConfirmIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
+                         title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return runBox(box) == QMessageBox::Yes;
 }
@@ -171,7 +219,7 @@ void warningBox(QWidget *parent, const QString &title, const QString &text)
         overrides().warning(parent, title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    PlacedMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     runBox(box);
 }
 
