@@ -20,34 +20,6 @@
 #include <memory>
 
 namespace {
-// Counts the language changes that reach a window.
-class LanguageChangeCounter : public QWidget
-{
-public:
-    int changes = 0;
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::LanguageChange)
-            ++changes;
-        QWidget::changeEvent(event);
-    }
-};
-
-// The Yes button's text of a confirmation as it would be shown.
-QString confirmationYesText()
-{
-    QString yes;
-    setMessageBoxHandlerForTests([&yes](QMessageBox &box) {
-        yes = box.button(QMessageBox::Yes) ? box.button(QMessageBox::Yes)->text() : QString();
-        return int(QMessageBox::No);
-    });
-    confirmBox(nullptr, QStringLiteral("?"));
-    setMessageBoxHandlerForTests({});
-    return yes;
-}
-
 enum class BoxKind { Notice, Information, Confirmation, Warning };
 enum class Owner { Shown, HiddenWhileAnotherIsActive, HiddenInsideAShownWindow, None, NearTheEdge };
 
@@ -81,6 +53,34 @@ QRect openedBoxGeometry(BoxKind kind, QWidget *parent)
     });
     openBox(kind, parent);
     return seen;
+}
+
+// Counts the language changes that reach a window.
+class LanguageChangeCounter : public QWidget
+{
+public:
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            ++changes;
+        QWidget::changeEvent(event);
+    }
+};
+
+// The Yes button's text of a confirmation as it would be shown.
+QString confirmationYesText()
+{
+    QString yes;
+    setMessageBoxHandlerForTests([&yes](QMessageBox &box) {
+        yes = box.button(QMessageBox::Yes) ? box.button(QMessageBox::Yes)->text() : QString();
+        return int(QMessageBox::No);
+    });
+    confirmBox(nullptr, QStringLiteral("?"));
+    setMessageBoxHandlerForTests({});
+    return yes;
 }
 } // namespace
 
