@@ -2,6 +2,7 @@
 
 #include "calibration/subw_calibrateconf.h"
 #include "ui_subdialog_orientation.h"
+#include "widgets/formtexts.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 
@@ -14,8 +15,7 @@ subDialog_orientation::subDialog_orientation(QWidget *parent)
     setFixedSize(560, 266);
     setCloseButtonOnly(this);
     LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    applyFormTexts(language, *ui, this);
     ui->checkBox_displayDirAuto->hide();
     ui->label_curOri_prefix->hide();
     ui->label_curOri->hide();
@@ -26,8 +26,7 @@ subDialog_orientation::~subDialog_orientation() = default;
 void subDialog_orientation::showEvent(QShowEvent *event)
 {
     LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    applyFormTexts(language, *ui, this);
     subw_calibrateConf *settings = calibrateConfWindow;
     if (settings) {
         // Read the settings first and refill without signals: the refill's index changes would

@@ -15,18 +15,12 @@
 
 namespace {
 const int pixmapDelayMs = 50;
-const int defaultCaptureMs = 100;
-int captureIntervalMs = defaultCaptureMs;
+const int captureMs = 100;
 
 const int crossArm = 15;
 const int progressCrossArm = 30;
 const int progressNeedle = 30;
 } // namespace
-
-void subw_calibrate::setCaptureIntervalForTests(int milliseconds)
-{
-    captureIntervalMs = milliseconds;
-}
 
 subw_calibrate::subw_calibrate(QWidget *parent) : QDialog(parent)
 {
@@ -89,8 +83,7 @@ void subw_calibrate::showEvent(QShowEvent *event)
     }
     machine.captureState = CaptureMachine::Waiting;
     drawTargetProgress(0, 0);
-    if (captureIntervalMs > 0)
-        captureTimer.start(captureIntervalMs, this);
+    captureTimer.start(captureMs, this);
 }
 
 void subw_calibrate::hideEvent(QHideEvent *event)

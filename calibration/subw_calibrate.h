@@ -7,8 +7,8 @@
 // Thread: GUI thread only; the link hands it touch frames from its reply handling.
 
 #include "calibration/capturemachine.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QPixmap>
 
@@ -34,9 +34,6 @@ public:
     const CaptureMachine &captureMachine() const { return machine; }
     const QPixmap &canvasPixmap() const { return canvas; }
 
-    // The capture tick's period; 0 leaves the stepping to the caller (tests step it by hand).
-    static void setCaptureIntervalForTests(int milliseconds);
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -51,8 +48,8 @@ private:
     void ensureCanvas();
 
     CaptureMachine machine;
-    QBasicTimer pixmapTimer;
-    QBasicTimer captureTimer;
+    WindowTimer pixmapTimer;
+    WindowTimer captureTimer;
     QPixmap canvas;
     QSize layoutScreen; // W x H the targets were laid out for
 };

@@ -8,6 +8,7 @@
 #include "platform/displayinfo.h"
 #include "platform/logline.h"
 #include "ui_subw_calibrateconf.h"
+#include "widgets/formtexts.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 
@@ -101,8 +102,7 @@ subw_calibrateConf::~subw_calibrateConf()
 void subw_calibrateConf::retranslate(const LanguageScope &language)
 {
     // Captions only: the fields' values stay (the form marks its initial values untranslated).
-    if (language.loaded())
-        ui->retranslateUi(this);
+    applyFormTexts(language, *ui, this);
 }
 
 void subw_calibrateConf::resetExtensionFields()
@@ -135,19 +135,21 @@ float subw_calibrateConf::errorPixelsToMm(float pixels) const
     return ::errorPixelsToMm(pixels, adDataStore.xLedCount(), screenWidth);
 }
 
-bool subw_calibrateConf::applyEdgeExtension(Coefficients &k, int left, int right, int up, int down)
+bool subw_calibrateConf::applyEdgeExtension(Coefficients &k, int left, int right, int up,
+                                            int down) const
 {
-    if (::applyEdgeExtension(k, left, right, up, down, adDataStore.xLedCount(),
-                             adDataStore.yLedCount()))
-        return true;
-    LanguageScope language;
-    noticeBox(this, tr("未读到触摸框的灯数，无法进行边缘坐标扩展。") + noticeBlanks);
-    return false;
+    return ::applyEdgeExtension(k, left, right, up, down, adDataStore.xLedCount(),
+                                adDataStore.yLedCount());
 }
 
 bool subw_calibrateConf::validateAreaWindow()
 {
     LanguageScope language;
+    return validateAreaWindow(language);
+}
+
+bool subw_calibrateConf::validateAreaWindow(const LanguageScope &)
+{
     AreaFields fields;
     fields.windowArea = ui->checkBox_windowCalib->isChecked();
     fields.maskOutside = ui->checkBox_area->isChecked();
@@ -168,6 +170,11 @@ bool subw_calibrateConf::validateAreaWindow()
 bool subw_calibrateConf::validateTargetMargins()
 {
     LanguageScope language;
+    return validateTargetMargins(language);
+}
+
+bool subw_calibrateConf::validateTargetMargins(const LanguageScope &)
+{
     MarginFields fields;
     fields.left = ui->lineEdit_leftPxiMargin->text();
     fields.right = ui->lineEdit_rightPxiMargin->text();
@@ -192,6 +199,11 @@ void subw_calibrateConf::rotatePoints(CalibrationRecord &capture, short directio
 void subw_calibrateConf::detectDisplayOrientation()
 {
     LanguageScope language;
+    detectDisplayOrientation(language);
+}
+
+void subw_calibrateConf::detectDisplayOrientation(const LanguageScope &)
+{
     const std::optional<int> orientation = displayInfo->screenOrientation(screenNumberOf(this));
     const int code = orientation ? directionOfOrientation(*orientation) : -1;
     if (code < 0) {
@@ -251,8 +263,8 @@ void subw_calibrateConf::showEvent(QShowEvent *event)
     setExtensionFieldsEnabled(ui->checkBox_ex->isChecked());
     updatePreview();
 
-    detectDisplayOrientation();
-    on_checkBox_displayDirAuto_stateChanged(ui->checkBox_displayDirAuto->checkState());
+    detectDisplayOrientation(language);
+    followAutomaticDirection(language, ui->checkBox_displayDirAuto->isChecked());
     QDialog::showEvent(event);
 }
 
@@ -288,12 +300,17 @@ void subw_calibrateConf::on_checkBox_ex_stateChanged(int state)
 
 void subw_calibrateConf::on_checkBox_displayDirAuto_stateChanged(int state)
 {
-    const bool automatic = state == Qt::Checked;
+    LanguageScope language;
+    followAutomaticDirection(language, state == Qt::Checked);
+}
+
+void subw_calibrateConf::followAutomaticDirection(const LanguageScope &language, bool automatic)
+{
     ui->comboBox_displayDir->setEnabled(!automatic);
     ui->label_curOri_prefix->setEnabled(automatic);
     ui->label_curOri->setEnabled(automatic);
     if (automatic)
-        detectDisplayOrientation();
+        detectDisplayOrientation(language);
 }
 
 void subw_calibrateConf::on_pushButton_mutilCal_clicked()
@@ -474,9 +491,8 @@ void subw_calibrateConf::on_pushButton_downSub_clicked()
 
 // ---- Runs and downloads ------------------------------------------------------------------------
 
-bool subw_calibrateConf::deviceAllowsCalibration(bool blanks)
+bool subw_calibrateConf::deviceAllowsCalibration(const LanguageScope &, bool blanks)
 {
-    LanguageScope language;
     const QString tail = blanks ? noticeBlanks : QString();
     if (!linkConnected()) {
         noticeBox(this, tr("设备未连接") + tail);
@@ -498,9 +514,9 @@ std::array<int, 4> subw_calibrateConf::edgeExtensions() const
             number(ui->lineEdit_downEx)};
 }
 
-bool subw_calibrateConf::fitCapture(Coefficients &k, float &pixels, float &millimetres)
+bool subw_calibrateConf::fitCapture(const LanguageScope &, Coefficients &k, float &pixels,
+                                    float &millimetres)
 {
-    LanguageScope language;
     rotatePoints(calibrationCapture, direction());
     Coefficients fitted = calibrationBlock.k[0].K;
     if (!fitAffine(fitted, calibrationCapture)) {
@@ -511,8 +527,10 @@ bool subw_calibrateConf::fitCapture(Coefficients &k, float &pixels, float &milli
     millimetres = errorPixelsToMm(pixels);
     if (ui->checkBox_ex->isChecked()) {
         const std::array<int, 4> ex = edgeExtensions();
-        if (!applyEdgeExtension(fitted, ex[0], ex[1], ex[2], ex[3]))
+        if (!applyEdgeExtension(fitted, ex[0], ex[1], ex[2], ex[3])) {
+            noticeBox(this, tr("未读到触摸框的灯数，无法进行边缘坐标扩展。") + noticeBlanks);
             return false;
+        }
     }
     k = fitted;
     return true;
@@ -538,7 +556,7 @@ QString subw_calibrateConf::errorLines(float pixels, float millimetres) const
            largeErrorWarning(millimetres);
 }
 
-CalibrationBlock subw_calibrateConf::singleAreaBlock(const Coefficients &k)
+CalibrationBlock subw_calibrateConf::singleAreaBlock(const LanguageScope &, const Coefficients &k)
 {
     CalibrationBlock block = calibrationBlock;
     if (!ui->checkBox_area->isChecked()) {
@@ -548,7 +566,6 @@ CalibrationBlock subw_calibrateConf::singleAreaBlock(const Coefficients &k)
     std::array<qint32, 4> range = areaCorners;
     rotateAreaRect(range, direction());
     setSingleAreaBlock(block, k, range);
-    LanguageScope language;
     noticeBox(this, tr("触摸坐标范围：") + QStringLiteral("(%1,%2) to (%3,%4)")
                                                .arg(range[0])
                                                .arg(range[1])
@@ -559,10 +576,11 @@ CalibrationBlock subw_calibrateConf::singleAreaBlock(const Coefficients &k)
 
 void subw_calibrateConf::on_pushButton_startCal_clicked()
 {
+    LanguageScope language;
     ui->lineEdit_status->clear();
-    if (!deviceAllowsCalibration(true))
+    if (!deviceAllowsCalibration(language, true))
         return;
-    if (!validateTargetMargins() || !validateAreaWindow())
+    if (!validateTargetMargins(language) || !validateAreaWindow(language))
         return;
     if (screenWidth <= 0 || screenHeight <= 0) {
         const QRect screen = screenRect(screenNumberOf(this));
@@ -570,7 +588,6 @@ void subw_calibrateConf::on_pushButton_startCal_clicked()
         screenHeight = screen.height();
     }
     if (screenWidth <= 0 || screenHeight <= 0) {
-        LanguageScope language;
         noticeBox(this, tr("无法读取屏幕尺寸！") + noticeBlanks);
         return;
     }
@@ -583,13 +600,12 @@ void subw_calibrateConf::on_pushButton_startCal_clicked()
     savedCapture = calibrationCapture;
     Coefficients k;
     float pixels = 0, millimetres = 0;
-    if (!fitCapture(k, pixels, millimetres))
+    if (!fitCapture(language, k, pixels, millimetres))
         return;
 
-    LanguageScope language;
     QString result = tr("CalibrationFinished") + QLatin1Char('\n') + coefficientLines(k) +
                      QLatin1Char('\n') + errorLines(pixels, millimetres);
-    const CalibrationBlock block = singleAreaBlock(k);
+    const CalibrationBlock block = singleAreaBlock(language, k);
     calibrated = true;
     if (!linkConnected()) {
         calibrationBlock = block;
@@ -597,7 +613,7 @@ void subw_calibrateConf::on_pushButton_startCal_clicked()
         return;
     }
     // A block that did not go out is not shown as a result: the box has said why.
-    if (sendCalibrationBlock(block, true))
+    if (sendCalibrationBlock(language, block, true))
         noticeBox(this, result);
 }
 
@@ -610,7 +626,7 @@ void subw_calibrateConf::on_pushButton_dirChangedDl_clicked()
         return;
     }
     ui->lineEdit_status->clear();
-    if (!deviceAllowsCalibration(true))
+    if (!deviceAllowsCalibration(language, true))
         return;
     if (!calibrationCapture.complete())
         return;
@@ -619,7 +635,7 @@ void subw_calibrateConf::on_pushButton_dirChangedDl_clicked()
              QStringLiteral("   ") + QString::number(direction()) + QStringLiteral("  \n"));
     Coefficients k;
     float pixels = 0, millimetres = 0;
-    if (!fitCapture(k, pixels, millimetres))
+    if (!fitCapture(language, k, pixels, millimetres))
         return;
     QString coefficients = QStringLiteral(" CalibParam[0].k ");
     for (int i = 0; i < 6; ++i)
@@ -635,13 +651,13 @@ void subw_calibrateConf::on_pushButton_dirChangedDl_clicked()
                       .arg(double(pixels), 0, 'g', 5)
                       .arg(double(millimetres), 0, 'g', 6) +
                   largeErrorWarning(millimetres);
-    const CalibrationBlock block = singleAreaBlock(k);
+    const CalibrationBlock block = singleAreaBlock(language, k);
     if (!linkConnected()) {
         calibrationBlock = block;
         noticeBox(this, tr("设备未连接"));
         return;
     }
-    if (sendCalibrationBlock(block, true))
+    if (sendCalibrationBlock(language, block, true))
         noticeBox(this, result);
 }
 
@@ -665,7 +681,7 @@ void subw_calibrateConf::on_pushButton_returnDefault_clicked()
         noticeBox(this, tr("设备未连接"));
         return;
     }
-    sendCalibrationBlock(block, false);
+    sendCalibrationBlock(language, block, false);
 }
 
 void subw_calibrateConf::on_pushButton_exportResult_clicked()
@@ -690,9 +706,9 @@ void subw_calibrateConf::on_pushButton_exportResult_clicked()
         warningBox(this, QString(), tr("无法创建文件！") + noticeBlanks);
 }
 
-bool subw_calibrateConf::sendCalibrationBlock(const CalibrationBlock &block, bool startedByRun)
+bool subw_calibrateConf::sendCalibrationBlock(const LanguageScope &, const CalibrationBlock &block,
+                                              bool startedByRun)
 {
-    LanguageScope language;
     const QString busy = tr("设备忙，请稍后再试！") + noticeBlanks;
     if (!HIDSendThread)
         return false;

@@ -8,8 +8,8 @@
 
 #include "calibration/calibrationblock.h"
 #include "link/protocol.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QPixmap>
 #include <QPoint>
@@ -38,23 +38,29 @@ public:
     // The arithmetic over this window's fields and screen size; boxes go without parent.
     float averageErrorPixels(const Coefficients &k) const;
     float errorPixelsToMm(float pixels) const;
-    // Stretches `k` by the extensions; false (a box told why, `k` unchanged) without lamps.
-    bool applyEdgeExtension(Coefficients &k, int left, int right, int up, int down);
-    // Fill calibrationArea and areaCorners; false after showing what is wrong.
+    // Stretches `k` by the extensions; false, `k` unchanged, without lamps (the frame's header
+    // can announce none).
+    bool applyEdgeExtension(Coefficients &k, int left, int right, int up, int down) const;
+    // Fill calibrationArea and areaCorners; false after showing what is wrong. The forms
+    // without a scope make their own.
+    bool validateAreaWindow(const LanguageScope &language);
     bool validateAreaWindow();
     // Fill the capture's point counts and targetMargins; false after showing what is wrong.
+    bool validateTargetMargins(const LanguageScope &language);
     bool validateTargetMargins();
     void rotatePoints(CalibrationRecord &capture, short direction) const;
     // Presets the direction combo from the orientation of the screen that shows this window.
+    void detectDisplayOrientation(const LanguageScope &language);
     void detectDisplayOrientation();
 
     // The link is connected and its frame takes a calibration block; shows why not. Blanks
     // after the text as the caller's step wants them.
-    bool deviceAllowsCalibration(bool blanks);
+    bool deviceAllowsCalibration(const LanguageScope &language, bool blanks);
     // Writes `block` when the link is idle: the record, image and header change only then, so
     // a write still running keeps reading what it started with. A run's download shows its own
     // result (startDownloadTimer); the others end with a box. False, with a box, when refused.
-    bool sendCalibrationBlock(const CalibrationBlock &block, bool startedByRun);
+    bool sendCalibrationBlock(const LanguageScope &language, const CalibrationBlock &block,
+                              bool startedByRun);
     // Clears the status, starts the progress and marks the download as a run's.
     void startDownloadTimer();
     // One progress tick (the 100 ms timer's work).
@@ -69,7 +75,7 @@ public:
     BlockWriteHeader calibrationHeader;
     bool calibrated = false;
     bool downloading = false;
-    QBasicTimer downloadTimer;
+    WindowTimer downloadTimer;
 
     // Controls the other calibration windows read and set.
     QComboBox *comboBox_displayDir = nullptr;
@@ -109,6 +115,7 @@ protected:
 private:
     void retranslate(const LanguageScope &language);
     void resetExtensionFields();
+    void followAutomaticDirection(const LanguageScope &language, bool automatic);
     void setAreaWidgetsEnabled(bool enabled);
     void setExtensionFieldsEnabled(bool enabled);
     void drawCalibrationPreview();
@@ -116,14 +123,15 @@ private:
     std::array<int, 4> edgeExtensions() const;
     // Fit of calibrationCapture by the chosen direction, its error and the extension into `k`;
     // false after telling why.
-    bool fitCapture(Coefficients &k, float &pixels, float &millimetres);
+    bool fitCapture(const LanguageScope &language, Coefficients &k, float &pixels,
+                    float &millimetres);
     QString coefficientLines(const Coefficients &k) const;
     // The mean error in pixels and mm, and the warning when it is large; translated by the
     // caller's language scope.
     QString errorLines(float pixels, float millimetres) const;
     QString largeErrorWarning(float millimetres) const;
     // The single-area block of `k` with the touch range when it is on (and its box).
-    CalibrationBlock singleAreaBlock(const Coefficients &k);
+    CalibrationBlock singleAreaBlock(const LanguageScope &language, const Coefficients &k);
     bool linkConnected() const;
     short direction() const;
     void nudge(int xDelta, int yDelta, int widthDelta, int heightDelta);

@@ -1,6 +1,6 @@
-// Calibration runs and downloads over the real link and the simulated frame. The target window's
-// capture ticks and the settings window's progress ticks are stepped by hand; inside the target
-// window's modal loop a zero-interval timer moves the frame's clock.
+// Calibration runs and downloads over the real link and the simulated frame. The windows' timers
+// run on a hand-moved clock that moves with the frame's; inside the target window's modal loop a
+// zero-interval timer moves both.
 
 #include "calibration/calibrationblock.h"
 #include "calibration/subw_calibrate.h"
@@ -8,6 +8,7 @@
 #include "platform/displayinfo.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "windowkit/windowtimer.h"
 
 #include "support/bytediff.h"
 #include "support/calibrationlinkhooks.h"
@@ -25,7 +26,6 @@
 
 namespace {
 constexpr quint32 calibrationAddress = 0x4800;
-constexpr int captureTickMs = 30; // frame time between two capture ticks: three touch frames
 // Texts in Simplified Chinese, the language the windows load without a stored choice.
 const QString downloadFinished = QStringLiteral("下载完成");
 const QString downloadWait = QStringLiteral("正在下载... ");
@@ -52,6 +52,7 @@ struct Bench
     QTemporaryDir dir;
     QString previousDir = QDir::currentPath();
     SimulatedLinkRig<CalibrationLinkHooks> rig;
+    ManualWindowClock clock;
     std::shared_ptr<FrameSim> frame;
     FakeDisplayInfo display;
     subw_calibrateConf window{nullptr, &display};
@@ -124,10 +125,8 @@ struct Bench
         QObject::connect(&driver, &QTimer::timeout, [&] {
             if (!calibrateWindow || calibrateWindow->isHidden())
                 return;
-            rig.run(SimulatedLinkRig<>::tickMs);
             elapsed += SimulatedLinkRig<>::tickMs;
-            if (elapsed % captureTickMs == 0)
-                calibrateWindow->capturePointStep();
+            run(SimulatedLinkRig<>::tickMs);
             const bool escape = elapsed == escapeAtMs;
             if (elapsed >= watchdogMs)
                 watchdogFired = true;
@@ -139,17 +138,25 @@ struct Bench
         driver.stop();
     }
 
-    // Progress ticks with the frame's time between them, until the download has ended.
+    // The frame's time and the windows' together.
+    void run(int milliseconds)
+    {
+        for (int t = 0; t < milliseconds; t += SimulatedLinkRig<>::tickMs) {
+            rig.run(SimulatedLinkRig<>::tickMs);
+            clock.advance(SimulatedLinkRig<>::tickMs);
+        }
+    }
+
+    // The progress shown at each tick, until the download has ended.
     QStringList downloadProgress(int limitMs = 5000)
     {
         QStringList statuses;
         auto *status = window.findChild<QLineEdit *>(QStringLiteral("lineEdit_status"));
         for (int t = 0; t < limitMs && window.downloadTimer.isActive(); t += 100) {
-            rig.run(100);
-            window.downloadStep();
+            run(100);
             statuses << status->text();
         }
-        rig.run(100);
+        run(100);
         return statuses;
     }
 
@@ -183,8 +190,6 @@ class tst_calibrationrun : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { subw_calibrate::setCaptureIntervalForTests(0); }
-
     void init()
     {
         resetCalibrationState();
@@ -227,7 +232,7 @@ private slots:
         QVERIFY(result.contains(QStringLiteral("平均误差:")));
 
         // The frame was in the calibration mode while the window was shown, and off after it.
-        bench.rig.run(50);
+        bench.run(50);
         QCOMPARE(bench.modeCommands(), (QStringList{"03 aa", "00 00"}));
 
         const QStringList statuses = bench.downloadProgress();
@@ -273,7 +278,7 @@ private slots:
         QVERIFY(!calibrationCapture.complete());
         QVERIFY(bench.notices.isEmpty());
         QVERIFY(!bench.window.downloadTimer.isActive());
-        bench.rig.run(200);
+        bench.run(200);
         QCOMPARE(bench.frame->lastModeBytes(), QByteArray::fromHex("0000"));
         QVERIFY(bench.frame->blockEvents().empty());
         // Nothing to re-download either.
@@ -290,7 +295,7 @@ private slots:
         QCOMPARE(bench.notices,
                  QStringList{QStringLiteral("固件版本太低，不支持该功能。") + noticeBlanks});
         QVERIFY(!calibrateWindow);
-        bench.rig.run(200);
+        bench.run(200);
         QVERIFY(bench.frame->blockEvents().empty());
         QVERIFY(bench.modeCommands().isEmpty());
     }
@@ -316,7 +321,7 @@ private slots:
         bench.confirm = false;
         bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();
         QVERIFY(!bench.window.downloadTimer.isActive());
-        bench.rig.run(500);
+        bench.run(500);
         QVERIFY(bench.frame->blockEvents().empty());
     }
 
@@ -340,7 +345,7 @@ private slots:
         QVERIFY(bench.connected);
         CalibrationBlock first;
         setSingleAreaBlock(first, {1.1f, 0, -10, 0, 0.9f, 20}, std::nullopt);
-        QVERIFY(bench.window.sendCalibrationBlock(first, false));
+        QVERIFY(bench.window.sendCalibrationBlock(LanguageScope(), first, false));
         const QByteArray image = bytes(bench.window.calibrationImage);
         // The link is still writing: a restore default must not touch what it reads.
         bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();

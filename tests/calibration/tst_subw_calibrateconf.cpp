@@ -3,18 +3,22 @@
 
 #include "calibration/calibrationrecord.h"
 #include "calibration/subdialog_orientation.h"
+#include "calibration/subw_calibrate.h"
 #include "calibration/subw_calibrateconf.h"
 #include "platform/displayinfo.h"
 #include "widgets/nwidgetclibassistmap.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -69,6 +73,52 @@ struct Settings
         return map && map->picture ? map->picture->toImage() : QImage();
     }
 };
+
+// Every text a window shows: title, labels, buttons, tool tips and combo items of its visible
+// widgets.
+QStringList shownTexts(QWidget *window)
+{
+    QStringList texts{window->windowTitle()};
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        texts << widget->toolTip();
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            texts << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            texts << button->text();
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The source texts of the calibration windows that a translation file changes.
+QSet<QString> changedSources(const QString &file)
+{
+    QSet<QString> sources;
+    QFile ts(QStringLiteral(SOURCE_DIR "/lan/") + file);
+    if (!ts.open(QIODevice::ReadOnly))
+        return sources;
+    QXmlStreamReader xml(&ts);
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") &&
+                 (context.startsWith(QLatin1String("subw_calibrate")) ||
+                  context == QLatin1String("subDialog_orientation")) &&
+                 xml.readElementText() != source)
+            sources << source;
+    }
+    return sources;
+}
 
 const char *const nudgeButtons[] = {
     "pushButton_leftAdd", "pushButton_leftSub", "pushButton_rightAdd", "pushButton_rightSub",
@@ -336,6 +386,46 @@ private slots:
         settings.button("pushButton_windowsCal")->click();
         QCOMPARE(settings.noticeTexts(),
                  QStringList{QStringLiteral("本系统不提供Windows系统校准。") + noticeBlanks});
+    }
+
+    void textsInTheChosenLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("English") << 1 << "en.ts";
+        QTest::newRow("Traditional Chinese") << 2 << "cnt.ts";
+    }
+
+    void textsInTheChosenLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, file);
+        const QSet<QString> untranslated = changedSources(file);
+        QVERIFY(untranslated.contains(QStringLiteral("开始校准")));
+        languageIndex = language;
+        Settings settings;
+        settings.window.show();
+        subDialog_orientation dialog;
+        dialog.show();
+        subw_calibrate target;
+        target.show();
+        QStringList texts = shownTexts(&settings.window) + shownTexts(&dialog);
+        texts << target.windowTitle();
+        target.hide();
+        settings.button("pushButton_windowsCal")->click();
+        settings.check("checkBox_ex")->setChecked(true);
+        settings.check("checkBox_windowCalib")->setChecked(true);
+        settings.set("lineEdit_offsetX", "1920");
+        settings.window.validateAreaWindow();
+        texts += settings.noticeTexts();
+        languageIndex = 0;
+        QVERIFY(texts.size() > 40);
+        for (const QString &text : texts) {
+            QVERIFY2(!untranslated.contains(text.trimmed()), qPrintable(text));
+            if (language == 1)
+                for (const QChar c : text)
+                    QVERIFY2(c.unicode() < 0x2E80, qPrintable(text));
+        }
     }
 
     void orientationDialogMirrorsTheSettings()
