@@ -41,6 +41,8 @@ void check(bool condition, const char *what)
 
 int main(int argc, char **argv)
 {
+    // The program starts and quits for real here (its I/O thread, the event loop, the frame on
+    // the real clock), so it takes real time; the watchdog only ends a run that hangs.
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::seconds(120));
         std::fprintf(stderr, "FAIL: watchdog: the program did not end\n");
