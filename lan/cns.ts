@@ -1394,4 +1394,271 @@
         <translation>Y右扫描</translation>
     </message>
 </context>
+<context>
+    <name>subw_tuio</name>
+    <message>
+        <source>TUIO</source>
+        <translation>TUIO</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.0</source>
+        <translation>安装 TUIO v1.0</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.1</source>
+        <translation>安装 TUIO v1.1</translation>
+    </message>
+    <message>
+        <source>服务选择：</source>
+        <translation>服务选择：</translation>
+    </message>
+    <message>
+        <source>服务状态：</source>
+        <translation>服务状态：</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>启动 flosc</source>
+        <translation>启动 flosc</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动</source>
+        <translation>删除 flosc 开机启动</translation>
+    </message>
+    <message>
+        <source>启动 UDP-TCP-Bridge</source>
+        <translation>启动 UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge</source>
+        <translation>停止 UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>卸载当前服务</source>
+        <translation>卸载当前服务</translation>
+    </message>
+    <message>
+        <source>TUIO 参数设置</source>
+        <translation>TUIO 参数设置</translation>
+    </message>
+    <message>
+        <source>Enable TUIO</source>
+        <translation>Enable TUIO</translation>
+    </message>
+    <message>
+        <source>Big Point(s) Only (&gt;5cm)</source>
+        <translation>Big Point(s) Only (&gt;5cm)</translation>
+    </message>
+    <message>
+        <source>Touch Size</source>
+        <translation>Touch Size</translation>
+    </message>
+    <message>
+        <source>Disable Native Touch</source>
+        <translation>Disable Native Touch</translation>
+    </message>
+    <message>
+        <source>Enable UDP Port</source>
+        <translation>Enable UDP Port</translation>
+    </message>
+    <message>
+        <source>Enable TCP Port</source>
+        <translation>Enable TCP Port</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Log Lever：</source>
+        <translation>Log Lever：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Cancle</source>
+        <translation>Cancle</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>服务名</source>
+        <translation>服务名</translation>
+    </message>
+    <message>
+        <source>显示名</source>
+        <translation>显示名</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Win32服务</source>
+        <translation>Win32服务</translation>
+    </message>
+    <message>
+        <source>驱动程序服务</source>
+        <translation>驱动程序服务</translation>
+    </message>
+    <message>
+        <source>打开服务管理失败！ 需要管理员权限运行！</source>
+        <translation>打开服务管理失败！ 需要管理员权限运行！</translation>
+    </message>
+    <message>
+        <source>获取服务失败</source>
+        <translation>获取服务失败</translation>
+    </message>
+    <message>
+        <source>获取服务成功</source>
+        <translation>获取服务成功</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>運行</source>
+        <translation>運行</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>有多个 TUIO 服务正在运行状态！请检查。       </source>
+        <translation>有多个 TUIO 服务正在运行状态！请检查。       </translation>
+    </message>
+    <message>
+        <source>Invalid Device Size</source>
+        <translation>Invalid Device Size</translation>
+    </message>
+    <message>
+        <source>Invalid UDP Host IP Address</source>
+        <translation>Invalid UDP Host IP Address</translation>
+    </message>
+    <message>
+        <source>UDP Port Number Select: [1024 ~ 65536]</source>
+        <translation>UDP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>Invalid TCP Host IP Address</source>
+        <translation>Invalid TCP Host IP Address</translation>
+    </message>
+    <message>
+        <source>TCP Port Number Select: [1024 ~ 65536]</source>
+        <translation>TCP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>正在启动</source>
+        <translation>正在启动</translation>
+    </message>
+    <message>
+        <source>正在运行，确认要停止该服务吗？       </source>
+        <translation>正在运行，确认要停止该服务吗？       </translation>
+    </message>
+    <message>
+        <source>启动服务失败!</source>
+        <translation>启动服务失败!</translation>
+    </message>
+    <message>
+        <source>停止服务失败!</source>
+        <translation>停止服务失败!</translation>
+    </message>
+    <message>
+        <source>卸载完成，需要重新启动此工具！</source>
+        <translation>卸载完成，需要重新启动此工具！</translation>
+    </message>
+    <message>
+        <source>打开服务失败</source>
+        <translation>打开服务失败</translation>
+    </message>
+    <message>
+        <source>启动服务成功</source>
+        <translation>启动服务成功</translation>
+    </message>
+    <message>
+        <source>启动服务失败</source>
+        <translation>启动服务失败</translation>
+    </message>
+    <message>
+        <source>停止服务成功</source>
+        <translation>停止服务成功</translation>
+    </message>
+    <message>
+        <source>停止服务失败</source>
+        <translation>停止服务失败</translation>
+    </message>
+    <message>
+        <source>删除 flosc 成功！       </source>
+        <translation>删除 flosc 成功！       </translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Brudge 成功！       </source>
+        <translation>停止 UDP-TCP-Brudge 成功！       </translation>
+    </message>
+    <message>
+        <source>此系统不支持安装包和卸载程序。</source>
+        <translation>此系统不支持安装包和卸载程序。</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动失败：</source>
+        <translation>删除 flosc 开机启动失败：</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge 失败：</source>
+        <translation>停止 UDP-TCP-Bridge 失败：</translation>
+    </message>
+    <message>
+        <source>无法启动桥接程序：</source>
+        <translation>无法启动桥接程序：</translation>
+    </message>
+    <message>
+        <source>未找到安装包：</source>
+        <translation>未找到安装包：</translation>
+    </message>
+    <message>
+        <source>卸载失败：</source>
+        <translation>卸载失败：</translation>
+    </message>
+    <message>
+        <source>产品代码设置无效：</source>
+        <translation>产品代码设置无效：</translation>
+    </message>
+    <message>
+        <source>安装失败：</source>
+        <translation>安装失败：</translation>
+    </message>
+</context>
 </TS>

@@ -1394,4 +1394,271 @@
         <translation>Y右掃描</translation>
     </message>
 </context>
+<context>
+    <name>subw_tuio</name>
+    <message>
+        <source>TUIO</source>
+        <translation>TUIO</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.0</source>
+        <translation>安裝 TUIO v1.0</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.1</source>
+        <translation>安裝 TUIO v1.1</translation>
+    </message>
+    <message>
+        <source>服务选择：</source>
+        <translation>服務選擇：</translation>
+    </message>
+    <message>
+        <source>服务状态：</source>
+        <translation>服務狀態：</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>啟動</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>启动 flosc</source>
+        <translation>啟動 flosc</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动</source>
+        <translation>刪除 flosc 開機啟動</translation>
+    </message>
+    <message>
+        <source>启动 UDP-TCP-Bridge</source>
+        <translation>啟動 UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge</source>
+        <translation>停止 UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>卸载当前服务</source>
+        <translation>卸載當前服務</translation>
+    </message>
+    <message>
+        <source>TUIO 参数设置</source>
+        <translation>TUIO 參數設置</translation>
+    </message>
+    <message>
+        <source>Enable TUIO</source>
+        <translation>啟用 TUIO</translation>
+    </message>
+    <message>
+        <source>Big Point(s) Only (&gt;5cm)</source>
+        <translation>僅大觸點 (&gt;5cm)</translation>
+    </message>
+    <message>
+        <source>Touch Size</source>
+        <translation>觸點尺寸</translation>
+    </message>
+    <message>
+        <source>Disable Native Touch</source>
+        <translation>停用系統觸控</translation>
+    </message>
+    <message>
+        <source>Enable UDP Port</source>
+        <translation>啟用 UDP 埠</translation>
+    </message>
+    <message>
+        <source>Enable TCP Port</source>
+        <translation>啟用 TCP 埠</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>埠:</translation>
+    </message>
+    <message>
+        <source>Log Lever：</source>
+        <translation>日誌級別：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>Cancle</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>服务名</source>
+        <translation>服務名</translation>
+    </message>
+    <message>
+        <source>显示名</source>
+        <translation>顯示名</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Win32服务</source>
+        <translation>程式服務</translation>
+    </message>
+    <message>
+        <source>驱动程序服务</source>
+        <translation>驅動程式服務</translation>
+    </message>
+    <message>
+        <source>打开服务管理失败！ 需要管理员权限运行！</source>
+        <translation>打開服務管理失敗！ 需要管理員權限運行！</translation>
+    </message>
+    <message>
+        <source>获取服务失败</source>
+        <translation>獲取服務失敗</translation>
+    </message>
+    <message>
+        <source>获取服务成功</source>
+        <translation>獲取服務成功</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>運行</translation>
+    </message>
+    <message>
+        <source>運行</source>
+        <translation>運行</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>運行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>繼續</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>有多个 TUIO 服务正在运行状态！请检查。       </source>
+        <translation>有多個 TUIO 服務正在運行狀態！請檢查。       </translation>
+    </message>
+    <message>
+        <source>Invalid Device Size</source>
+        <translation>無效的設備尺寸</translation>
+    </message>
+    <message>
+        <source>Invalid UDP Host IP Address</source>
+        <translation>無效的 UDP 主機 IP 位址</translation>
+    </message>
+    <message>
+        <source>UDP Port Number Select: [1024 ~ 65536]</source>
+        <translation>UDP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>Invalid TCP Host IP Address</source>
+        <translation>無效的 TCP 主機 IP 位址</translation>
+    </message>
+    <message>
+        <source>TCP Port Number Select: [1024 ~ 65536]</source>
+        <translation>TCP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>正在启动</source>
+        <translation>正在啟動</translation>
+    </message>
+    <message>
+        <source>正在运行，确认要停止该服务吗？       </source>
+        <translation>正在運行，確認要停止該服務嗎？       </translation>
+    </message>
+    <message>
+        <source>启动服务失败!</source>
+        <translation>啟動服務失敗!</translation>
+    </message>
+    <message>
+        <source>停止服务失败!</source>
+        <translation>停止服務失敗!</translation>
+    </message>
+    <message>
+        <source>卸载完成，需要重新启动此工具！</source>
+        <translation>卸載完成，需要重新啟動此工具！</translation>
+    </message>
+    <message>
+        <source>打开服务失败</source>
+        <translation>打開服務失敗</translation>
+    </message>
+    <message>
+        <source>启动服务成功</source>
+        <translation>啟動服務成功</translation>
+    </message>
+    <message>
+        <source>启动服务失败</source>
+        <translation>啟動服務失敗</translation>
+    </message>
+    <message>
+        <source>停止服务成功</source>
+        <translation>停止服務成功</translation>
+    </message>
+    <message>
+        <source>停止服务失败</source>
+        <translation>停止服務失敗</translation>
+    </message>
+    <message>
+        <source>删除 flosc 成功！       </source>
+        <translation>刪除 flosc 成功！       </translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Brudge 成功！       </source>
+        <translation>停止 UDP-TCP-Bridge 成功！       </translation>
+    </message>
+    <message>
+        <source>此系统不支持安装包和卸载程序。</source>
+        <translation>此系統不支援安裝包和卸載程式。</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动失败：</source>
+        <translation>刪除 flosc 開機啟動失敗：</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge 失败：</source>
+        <translation>停止 UDP-TCP-Bridge 失敗：</translation>
+    </message>
+    <message>
+        <source>无法启动桥接程序：</source>
+        <translation>無法啟動橋接程式：</translation>
+    </message>
+    <message>
+        <source>未找到安装包：</source>
+        <translation>未找到安裝包：</translation>
+    </message>
+    <message>
+        <source>卸载失败：</source>
+        <translation>卸載失敗：</translation>
+    </message>
+    <message>
+        <source>产品代码设置无效：</source>
+        <translation>產品代碼設置無效：</translation>
+    </message>
+    <message>
+        <source>安装失败：</source>
+        <translation>安裝失敗：</translation>
+    </message>
+</context>
 </TS>

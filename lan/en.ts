@@ -1394,4 +1394,271 @@
         <translation>Y right scan</translation>
     </message>
 </context>
+<context>
+    <name>subw_tuio</name>
+    <message>
+        <source>TUIO</source>
+        <translation>TUIO</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.0</source>
+        <translation>Install TUIO v1.0</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.1</source>
+        <translation>Install TUIO v1.1</translation>
+    </message>
+    <message>
+        <source>服务选择：</source>
+        <translation>Service:</translation>
+    </message>
+    <message>
+        <source>服务状态：</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>启动 flosc</source>
+        <translation>Start flosc</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动</source>
+        <translation>Remove flosc autostart</translation>
+    </message>
+    <message>
+        <source>启动 UDP-TCP-Bridge</source>
+        <translation>Start UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge</source>
+        <translation>Stop UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>卸载当前服务</source>
+        <translation>Uninstall this service</translation>
+    </message>
+    <message>
+        <source>TUIO 参数设置</source>
+        <translation>TUIO settings</translation>
+    </message>
+    <message>
+        <source>Enable TUIO</source>
+        <translation>Enable TUIO</translation>
+    </message>
+    <message>
+        <source>Big Point(s) Only (&gt;5cm)</source>
+        <translation>Big Point(s) Only (&gt;5cm)</translation>
+    </message>
+    <message>
+        <source>Touch Size</source>
+        <translation>Touch Size</translation>
+    </message>
+    <message>
+        <source>Disable Native Touch</source>
+        <translation>Disable Native Touch</translation>
+    </message>
+    <message>
+        <source>Enable UDP Port</source>
+        <translation>Enable UDP Port</translation>
+    </message>
+    <message>
+        <source>Enable TCP Port</source>
+        <translation>Enable TCP Port</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Log Lever：</source>
+        <translation>Log Level:</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Cancle</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>服务名</source>
+        <translation>Service name</translation>
+    </message>
+    <message>
+        <source>显示名</source>
+        <translation>Display name</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Win32服务</source>
+        <translation>Program services</translation>
+    </message>
+    <message>
+        <source>驱动程序服务</source>
+        <translation>Driver services</translation>
+    </message>
+    <message>
+        <source>打开服务管理失败！ 需要管理员权限运行！</source>
+        <translation>Cannot open the service manager! Administrator rights are needed!</translation>
+    </message>
+    <message>
+        <source>获取服务失败</source>
+        <translation>Listing the services failed</translation>
+    </message>
+    <message>
+        <source>获取服务成功</source>
+        <translation>Services listed</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>運行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>有多个 TUIO 服务正在运行状态！请检查。       </source>
+        <translation>Several TUIO services are running! Please check.       </translation>
+    </message>
+    <message>
+        <source>Invalid Device Size</source>
+        <translation>Invalid Device Size</translation>
+    </message>
+    <message>
+        <source>Invalid UDP Host IP Address</source>
+        <translation>Invalid UDP Host IP Address</translation>
+    </message>
+    <message>
+        <source>UDP Port Number Select: [1024 ~ 65536]</source>
+        <translation>UDP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>Invalid TCP Host IP Address</source>
+        <translation>Invalid TCP Host IP Address</translation>
+    </message>
+    <message>
+        <source>TCP Port Number Select: [1024 ~ 65536]</source>
+        <translation>TCP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>正在启动</source>
+        <translation>Starting</translation>
+    </message>
+    <message>
+        <source>正在运行，确认要停止该服务吗？       </source>
+        <translation> is running. Stop this service?       </translation>
+    </message>
+    <message>
+        <source>启动服务失败!</source>
+        <translation>Starting the service failed!</translation>
+    </message>
+    <message>
+        <source>停止服务失败!</source>
+        <translation>Stopping the service failed!</translation>
+    </message>
+    <message>
+        <source>卸载完成，需要重新启动此工具！</source>
+        <translation>Uninstalled. This tool must restart!</translation>
+    </message>
+    <message>
+        <source>打开服务失败</source>
+        <translation>Opening the service failed</translation>
+    </message>
+    <message>
+        <source>启动服务成功</source>
+        <translation>Service started</translation>
+    </message>
+    <message>
+        <source>启动服务失败</source>
+        <translation>Starting the service failed</translation>
+    </message>
+    <message>
+        <source>停止服务成功</source>
+        <translation>Service stopped</translation>
+    </message>
+    <message>
+        <source>停止服务失败</source>
+        <translation>Stopping the service failed</translation>
+    </message>
+    <message>
+        <source>删除 flosc 成功！       </source>
+        <translation>flosc autostart removed!       </translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Brudge 成功！       </source>
+        <translation>UDP-TCP-Bridge stopped!       </translation>
+    </message>
+    <message>
+        <source>此系统不支持安装包和卸载程序。</source>
+        <translation>Installer packages and uninstallers are not supported on this system.</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动失败：</source>
+        <translation>Removing the flosc autostart failed: </translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge 失败：</source>
+        <translation>Stopping the UDP-TCP-Bridge failed: </translation>
+    </message>
+    <message>
+        <source>无法启动桥接程序：</source>
+        <translation>The bridge program cannot be started: </translation>
+    </message>
+    <message>
+        <source>未找到安装包：</source>
+        <translation>Installer package not found: </translation>
+    </message>
+    <message>
+        <source>卸载失败：</source>
+        <translation>The uninstall failed: </translation>
+    </message>
+    <message>
+        <source>产品代码设置无效：</source>
+        <translation>The product code setting is invalid: </translation>
+    </message>
+    <message>
+        <source>安装失败：</source>
+        <translation>Installation failed: </translation>
+    </message>
+</context>
 </TS>
