@@ -11,6 +11,8 @@
 #include "app/mainwindow.h"
 #include "app/subw_about.h"
 #include "app/windowlinkhooks.h"
+#include "calibration/subdialog_orientation.h"
+#include "calibration/subw_multicalibrate.h"
 #include "deviceinfo/devicewindowhooks.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "deviceinfo/subdialog_batchset.h"
@@ -43,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -379,6 +382,25 @@ bool openAboutBox(Program &program, Opened &opened)
     return true;
 }
 
+bool openMultiAreaCalibration(Program &program, Opened &opened)
+{
+    program.main->show();
+    // The program makes it at start, hidden, with the main window as parent; its show lays out
+    // the default areas.
+    if (!multiCalibrateWindow)
+        multiCalibrateWindow = new subw_multiCalibrate(program.main.get());
+    multiCalibrateWindow->show();
+    // A re-download before any run: the refusal after the orientation dialog.
+    QTimer::singleShot(0, [] {
+        if (orientationDialog)
+            orientationDialog->accept();
+    });
+    if (!program.click(multiCalibrateWindow, "pushButton_changeOrientation"))
+        return false;
+    opened.windows << multiCalibrateWindow;
+    return multiCalibrateWindow->isVisible();
+}
+
 // The windows of the program. The draw test, the calibration windows and the TUIO manager join
 // here with their openers when they are built.
 const QList<QPair<const char *, WindowOpener>> &windowOpeners()
@@ -392,6 +414,7 @@ const QList<QPair<const char *, WindowOpener>> &windowOpeners()
         {"self-test", openSelfTest},
         {"report viewer", openReportViewer},
         {"about box", openAboutBox},
+        {"multi-area calibration", openMultiAreaCalibration},
     };
     return openers;
 }
