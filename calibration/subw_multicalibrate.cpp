@@ -11,6 +11,7 @@
 #include "widgets/nwidgetresize.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "windowkit/windowtimer.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,7 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegExpValidator>
-#include <QTimer>
+#include <QTimerEvent>
 
 bool firstResizePending = true;
 
@@ -69,9 +70,16 @@ QWidget *ReadOnlyDelegate::createEditor(QWidget *, const QStyleOptionViewItem &,
 }
 
 NItemDelegate::NItemDelegate(subw_multiCalibrate *window, QObject *parent)
-    : QItemDelegate(parent), commitTimer(new QTimer(this)), m_window(window)
+    : QItemDelegate(parent), commitTimer(std::make_unique<WindowTimer>()), m_window(window)
 {
-    connect(commitTimer, &QTimer::timeout, this, &NItemDelegate::dataChanged);
+}
+
+void NItemDelegate::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == commitTimer->timerId())
+        dataChanged();
+    else
+        QItemDelegate::timerEvent(event);
 }
 
 QWidget *NItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
@@ -104,7 +112,7 @@ void NItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         return;
     model->setData(index, line->text(), Qt::EditRole);
     m_window->editedIndex = QPoint(index.row(), index.column());
-    commitTimer->start(commitDelayMs);
+    commitTimer->start(commitDelayMs, const_cast<NItemDelegate *>(this));
 }
 
 void NItemDelegate::dataChanged()
@@ -140,19 +148,18 @@ subw_multiCalibrate::subw_multiCalibrate(QWidget *parent)
     headerFont.setFamily("Microsoft YaHei");
     horizontal->setFont(headerFont);
 
+    const auto fill = [](QWidget *area, const QColor &colour, int x) {
+        QPalette palette = area->palette();
+        palette.setColor(QPalette::Window, colour);
+        area->setPalette(palette);
+        area->setAutoFillBackground(true);
+        area->setGeometry(x, 0, 300, 100);
+    };
     for (int r = 0; r < maxAreaCount; ++r) {
         auto *display = new NWidgetImage(ui->widget_main);
-        QPalette displayPalette = display->palette();
-        displayPalette.setColor(QPalette::Window, QColor(0xa0, 0xa0, 0xa4));
-        display->setPalette(displayPalette);
-        display->setAutoFillBackground(true);
-        display->setGeometry(0, 0, 300, 100);
+        fill(display, QColor(0xa0, 0xa0, 0xa4), 0);
         auto *frame = new NWidgetTouch(ui->widget_main);
-        QPalette framePalette = frame->palette();
-        framePalette.setColor(QPalette::Window, Qt::cyan);
-        frame->setPalette(framePalette);
-        frame->setAutoFillBackground(true);
-        frame->setGeometry(400, 0, 300, 100);
+        fill(frame, Qt::cyan, 400);
         displayAreaWidgets[r] = display;
         frameAreaWidgets[r] = frame;
         for (NWidgetResize *area : {static_cast<NWidgetResize *>(display),
@@ -173,14 +180,14 @@ subw_multiCalibrate::~subw_multiCalibrate()
     ui->tableView_grid->setModel(nullptr);
 }
 
-void subw_multiCalibrate::retranslateCaptions()
+void subw_multiCalibrate::retranslateCaptions(const LanguageScope &language)
 {
     // The seven fields are not translated texts of the form: they keep what they hold.
     ui->retranslateUi(this);
-    setHeaders();
+    setHeaders(language);
 }
 
-void subw_multiCalibrate::setHeaders()
+void subw_multiCalibrate::setHeaders(const LanguageScope &)
 {
     if (!m_model)
         return;
@@ -243,7 +250,7 @@ void subw_multiCalibrate::setAreaRow(int row, const AreaCells &cells)
     }
 }
 
-void subw_multiCalibrate::newAreaModel()
+void subw_multiCalibrate::newAreaModel(const LanguageScope &language)
 {
     auto model = std::make_unique<MyModel>(0, tableColumns);
     auto names = std::make_unique<ReadOnlyDelegate>();
@@ -256,22 +263,23 @@ void subw_multiCalibrate::newAreaModel()
     m_model = std::move(model);
     m_nameDelegate = std::move(names);
     m_numberDelegate = std::move(numbers);
-    setHeaders();
+    setHeaders(language);
     ui->tableView_grid->setColumnWidth(0, nameColumnWidth);
     for (int column = 1; column < tableColumns; ++column)
         ui->tableView_grid->setColumnWidth(column, valueColumnWidth);
 }
 
-void subw_multiCalibrate::refuseTooManyAreas()
+void subw_multiCalibrate::refuseTooManyAreas(const LanguageScope &)
 {
     noticeBox(nullptr, tr("too many areas!") + "\n");
 }
 
 void subw_multiCalibrate::on_pushButton_refresh_clicked()
 {
+    LanguageScope language;
     LayoutTexts texts = currentTexts();
     if (!applyLayoutTexts(texts, layout, areaRecords)) {
-        refuseTooManyAreas();
+        refuseTooManyAreas(language);
         return;
     }
     showTexts(texts);
@@ -281,9 +289,10 @@ void subw_multiCalibrate::on_pushButton_refresh_clicked()
 
 void subw_multiCalibrate::applyAreaTable(QWidget *area)
 {
+    LanguageScope language;
     LayoutTexts texts = currentTexts();
     if (!applyLayoutTexts(texts, layout, areaRecords)) {
-        refuseTooManyAreas();
+        refuseTooManyAreas(language);
         return;
     }
     showTexts(texts);
@@ -343,7 +352,7 @@ void subw_multiCalibrate::placeAreaWidgets(QWidget *raisedOnly)
 void subw_multiCalibrate::drawAreaLabels()
 {
     LanguageScope language;
-    retranslateCaptions();
+    retranslateCaptions(language);
     for (int r = 0; r < maxAreaCount; ++r) {
         if (displayAreaWidgets[r]->isVisibleTo(this))
             paintAreaPicture(r, true);
@@ -508,7 +517,7 @@ void subw_multiCalibrate::on_tableView_grid_clicked(const QModelIndex &index)
 void subw_multiCalibrate::on_pushButton_export_clicked()
 {
     LanguageScope language;
-    retranslateCaptions();
+    retranslateCaptions(language);
     makeLayoutFolder();
     const QString name = saveFileDialog(this, QStringLiteral("save as"), layoutFolder(),
                                         tr("配置文件") + "(*.txt)");
@@ -523,7 +532,7 @@ void subw_multiCalibrate::on_pushButton_export_clicked()
 void subw_multiCalibrate::on_pushButton_import_clicked()
 {
     LanguageScope language;
-    retranslateCaptions();
+    retranslateCaptions(language);
     const QString name = openFileDialog(this, QStringLiteral("open"), layoutFolder(),
                                         tr("配置文件") + " text (*.txt)");
     if (name.isEmpty())
@@ -537,7 +546,7 @@ void subw_multiCalibrate::on_pushButton_import_clicked()
         noticeBox(this, tr("文件中没有区域布局！") + noticeBlanks);
         return;
     case LayoutFileStatus::TooManyAreas:
-        refuseTooManyAreas();
+        refuseTooManyAreas(language);
         return;
     case LayoutFileStatus::Read:
         break;
@@ -582,9 +591,9 @@ void subw_multiCalibrate::on_pushButton_start_clicked()
 subw_multiCalibrate::AreaFits subw_multiCalibrate::fitAreas(subw_calibrateConf &settings,
                                                              const MultiAreaLayout &areaLayout,
                                                              CalibrationBlock &block, bool run,
-                                                             QString &report)
+                                                             QString &report,
+                                                             const LanguageScope &)
 {
-    LanguageScope language;
     const short direction = displayDirection(settings);
     const int areas = qBound(0, int(areaLayout.areas), maxAreaCount);
     for (int i = 0; i < areas; ++i) {
@@ -626,9 +635,9 @@ subw_multiCalibrate::AreaFits subw_multiCalibrate::fitAreas(subw_calibrateConf &
 
 bool subw_multiCalibrate::downloadAreaBlock(subw_calibrateConf &settings,
                                             const MultiAreaLayout &areaLayout,
-                                            CalibrationBlock &block, bool run)
+                                            CalibrationBlock &block, bool run,
+                                            const LanguageScope &)
 {
-    LanguageScope language;
     const short direction = displayDirection(settings);
     const QString range =
         setMultiAreaBlock(block, settings.areaCorners, areaLayout, areaRecords, direction);
@@ -651,7 +660,8 @@ void subw_multiCalibrate::runMultiCalibration(MultiAreaLayout *areaLayout)
     if (!settings.deviceAllowsCalibration(true))
         return;
     settings.validateTargetMargins();
-    calibrateAreas(settings, *areaLayout, true);
+    LanguageScope language;
+    calibrateAreas(settings, *areaLayout, true, language);
 }
 
 void subw_multiCalibrate::on_pushButton_changeOrientation_clicked()
@@ -661,25 +671,26 @@ void subw_multiCalibrate::on_pushButton_changeOrientation_clicked()
         orientationDialog = new subDialog_orientation(this);
     orientationDialog->exec();
     LanguageScope language;
-    retranslateCaptions();
+    retranslateCaptions(language);
     if (!capturesStored) {
         noticeBox(this, tr("无校准数据，请先校准！") + noticeBlanks);
         return;
     }
     if (!settings.deviceAllowsCalibration(true))
         return;
-    calibrateAreas(settings, layout, false);
+    calibrateAreas(settings, layout, false, language);
 }
 
 void subw_multiCalibrate::calibrateAreas(subw_calibrateConf &settings,
-                                         const MultiAreaLayout &areaLayout, bool run)
+                                         const MultiAreaLayout &areaLayout, bool run,
+                                         const LanguageScope &language)
 {
     QString report;
     CalibrationBlock block = settings.calibrationBlock;
-    const AreaFits fits = fitAreas(settings, areaLayout, block, run, report);
+    const AreaFits fits = fitAreas(settings, areaLayout, block, run, report, language);
     if (fits == AreaFits::Ended)
         return;
-    if (fits == AreaFits::Done && !downloadAreaBlock(settings, areaLayout, block, run))
+    if (fits == AreaFits::Done && !downloadAreaBlock(settings, areaLayout, block, run, language))
         return;
     if (!report.isEmpty())
         noticeBox(this, report);
@@ -705,11 +716,11 @@ void subw_multiCalibrate::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     centreOnMainScreen(this);
     LanguageScope language;
-    retranslateCaptions();
+    retranslateCaptions(language);
     LayoutTexts texts = defaultLayoutTexts();
     ui->pushButton_export->setFocus();
     settingsWindow();
-    newAreaModel();
+    newAreaModel(language);
     for (int row = 0; row < texts.rows.size(); ++row)
         setAreaRow(row, texts.rows[row]);
     showTexts(texts);

@@ -8,6 +8,7 @@
 #include "calibration/calibrationrecord.h"
 #include "calibration/multiareacanvas.h"
 #include "calibration/multiarealayout.h"
+#include "windowkit/windowtimer.h"
 
 #include <QDialog>
 #include <QItemDelegate>
@@ -21,7 +22,8 @@
 class NWidgetImage;
 class NWidgetTouch;
 class QPixmap;
-class QTimer;
+class LanguageScope;
+class QTimerEvent;
 class subw_calibrateConf;
 class subw_multiCalibrate;
 
@@ -67,10 +69,13 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
 
-    QTimer *commitTimer;
+    std::unique_ptr<WindowTimer> commitTimer;
 
 public slots:
     void dataChanged();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     subw_multiCalibrate *m_window;
@@ -138,28 +143,30 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void retranslateCaptions();
-    void setHeaders();
+    void retranslateCaptions(const LanguageScope &language);
+    void setHeaders(const LanguageScope &language);
     void showTexts(const LayoutTexts &texts);
     void setAreaRow(int row, const AreaCells &cells);
-    void newAreaModel();
+    void newAreaModel(const LanguageScope &language);
     void placeAreaWidgets(QWidget *raisedOnly);
     void paintAreaPicture(int row, bool displayArea);
     QString cellText(int row, int column) const;
-    void refuseTooManyAreas();
+    void refuseTooManyAreas(const LanguageScope &language);
     // The areas one after the other, then the block and the report: a run (captures from the
     // target window) or a re-download (from areaCaptures).
-    void calibrateAreas(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout, bool run);
+    void calibrateAreas(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout, bool run,
+                        const LanguageScope &language);
     // Done: every area fitted. Ended: an area check failed and said why; nothing more is shown.
     // Stopped: a capture was left or a fit failed; no block, the report so far is shown.
     enum class AreaFits { Done, Ended, Stopped };
     // Fits each area's capture into its set of `block`, appending the report lines.
     AreaFits fitAreas(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout,
-                      CalibrationBlock &block, bool run, QString &report);
+                      CalibrationBlock &block, bool run, QString &report,
+                      const LanguageScope &language);
     // Assembles and downloads the block after the fits; false when the run ended without the
     // report.
     bool downloadAreaBlock(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout,
-                           CalibrationBlock &block, bool run);
+                           CalibrationBlock &block, bool run, const LanguageScope &language);
     // The settings window, made (parent the main window) when it does not exist.
     subw_calibrateConf &settingsWindow();
 

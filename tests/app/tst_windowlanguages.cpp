@@ -15,6 +15,7 @@
 #include "calibration/subdialog_orientation.h"
 #include "calibration/subw_calibrate.h"
 #include "calibration/subw_calibrateconf.h"
+#include "calibration/subw_multicalibrate.h"
 #include "deviceinfo/devicewindowhooks.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "deviceinfo/subdialog_batchset.h"
@@ -47,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -429,6 +431,25 @@ bool openCalibrationTarget(Program &program, Opened &opened)
     return calibrateWindow->captureMachine().currentPoint == 0 && calibrationCapture.count > 0;
 }
 
+bool openMultiAreaCalibration(Program &program, Opened &opened)
+{
+    program.main->show();
+    // The program makes it at start, hidden, with the main window as parent; its show lays out
+    // the default areas.
+    if (!multiCalibrateWindow)
+        multiCalibrateWindow = new subw_multiCalibrate(program.main.get());
+    multiCalibrateWindow->show();
+    // A re-download before any run: the refusal after the orientation dialog.
+    QTimer::singleShot(0, [] {
+        if (orientationDialog)
+            orientationDialog->accept();
+    });
+    if (!program.click(multiCalibrateWindow, "pushButton_changeOrientation"))
+        return false;
+    opened.windows << multiCalibrateWindow;
+    return multiCalibrateWindow->isVisible();
+}
+
 // The windows of the program. The draw test and the TUIO manager join here with their openers
 // when they are built.
 const QList<QPair<const char *, WindowOpener>> &windowOpeners()
@@ -445,6 +466,7 @@ const QList<QPair<const char *, WindowOpener>> &windowOpeners()
         {"calibration settings", openCalibrationSettings},
         {"orientation dialog", openOrientationDialog},
         {"calibration target", openCalibrationTarget},
+        {"multi-area calibration", openMultiAreaCalibration},
     };
     return openers;
 }

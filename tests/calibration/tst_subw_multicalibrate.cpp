@@ -7,6 +7,7 @@
 #include "widgets/nwidgetresize.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "windowkit/windowtimer.h"
 
 #include "support/filebytes.h"
 
@@ -378,6 +379,7 @@ private slots:
 
     void cellEditMovesItsWidgetLater()
     {
+        ManualWindowClock clock;
         Editor editor;
         editor.tenMillimetresAPixel();
         NItemDelegate *delegate = editor.window.numberDelegate();
@@ -400,8 +402,10 @@ private slots:
         delegate->setModelData(line, editor.model(), index);
         QCOMPARE(editor.window.editedIndex, QPoint(1, 1));
         QVERIFY(delegate->commitTimer->isActive());
+        clock.advance(1);
         QCOMPARE(editor.window.frameAreaWidgets[1]->x(), 345);
-        QTRY_COMPARE(editor.window.frameAreaWidgets[1]->x(), 400);
+        clock.advance(1);
+        QCOMPARE(editor.window.frameAreaWidgets[1]->x(), 400);
         QCOMPARE(editor.cell(1, 1), QString("4000.0"));
         QVERIFY(!delegate->commitTimer->isActive());
         delete widget;

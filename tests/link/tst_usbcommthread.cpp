@@ -69,7 +69,7 @@ private slots:
                 ++drained;
             }
             f.link.releaseReceived(read);
-            QThread::usleep(200);
+            QThread::usleep(200); // the GUI thread's side of a real race: give the I/O thread room
             std::lock_guard<std::mutex> lock(f.backend.mutex);
             if (f.backend.writes.size() >= size_t(commands + 3 + 2) && drained >= reports &&
                 f.link.bulkIdle == 1)

@@ -571,7 +571,6 @@ void tst_subw_signalShow::pauseHoldsDataAndResumes()
     QCOMPARE(f->frame.reportMode(), QStringLiteral("off"));
     QVERIFY(!f->view->renderTimer.isActive());
     f->feed(QByteArray(f->geometry.mainRowBytes(), char(90)));
-    QTest::qWait(250); // a running render timer would have drawn the new frame by now
     QCOMPARE(plotValues(f->view->plot(SignalPlot::XMain)), before);
 
     f->child<QCheckBox>("pushButton_pause")->setChecked(false);
