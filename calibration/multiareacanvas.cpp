@@ -78,15 +78,16 @@ AreaDragEdit areaDragEdit(const CanvasScale &scale, bool displayArea, const QRec
         edit.boxXText = oneDecimal(leftEdge ? left : right);
         edit.cells.append({leftEdge ? 0 : 2, edit.boxXText});
         edit.showBoxX = true;
-        edit.boxXPosition = leftEdge ? QPoint(x - 20, y + h / 2 + 35)
-                                     : QPoint(x + w - 52, y + h / 2 - 50);
+        edit.boxXPosition =
+            leftEdge ? QPoint(x - 20, y + h / 2 + 35) : QPoint(x + w - 52, y + h / 2 - 50);
     }
     if (row == 1 || row == 3) {
         const bool topEdge = row == 1;
         edit.boxYText = oneDecimal(topEdge ? top : bottom);
         edit.cells.append({topEdge ? 1 : 3, edit.boxYText});
         edit.showBoxY = true;
-        edit.boxYPosition = topEdge ? QPoint(x + w / 2 - 100, y) : QPoint(x + w / 2 + 45, y + h - 12);
+        edit.boxYPosition =
+            topEdge ? QPoint(x + w / 2 - 100, y) : QPoint(x + w / 2 + 45, y + h - 12);
     }
     return edit;
 }

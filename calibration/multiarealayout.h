@@ -30,10 +30,10 @@ using AreaRectInt = std::array<qint32, 4>;
 
 struct AreaRecord
 {
-    AreaRectMm frameRect{};      // on the frame, from its top-left corner (table columns 1-4)
-    AreaRectMm displayRect{};    // on the display, from its top-left corner (columns 5-8)
-    AreaRectInt frameUnits{};    // frameRect in frame units 0..32768
-    AreaRectInt screenPixels{};  // displayRect in pixels from the calibration area's origin
+    AreaRectMm frameRect{};     // on the frame, from its top-left corner (table columns 1-4)
+    AreaRectMm displayRect{};   // on the display, from its top-left corner (columns 5-8)
+    AreaRectInt frameUnits{};   // frameRect in frame units 0..32768
+    AreaRectInt screenPixels{}; // displayRect in pixels from the calibration area's origin
 };
 
 using AreaRecords = std::array<AreaRecord, maxAreaCount>;

@@ -55,11 +55,6 @@ public:
     QTableWidget *recordTable() const;
     QTableWidget *boardTable() const;
 
-    // One tick of the running read or download wait (their 100 ms timers call them; tests call
-    // them directly). Nothing while that timer is stopped.
-    void readTick();
-    void downloadTick();
-
     bool readRunning() const { return readTimer.isActive(); }
     // An accepted block write of this window has not been seen to end yet.
     bool writePending() const { return downloadTimer.isActive(); }
@@ -101,6 +96,9 @@ private:
 
     void applyTexts(const LanguageScope &language);
     void fitHeaders();
+    // One tick of the read and of the wait for a block write; nothing while stopped.
+    void readTick();
+    void downloadTick();
     quint16 hardwareVersion() const;
     void unpackRecord(Record which, const quint8 *record);
     // The values of one record's columns and switches, ready to pack.

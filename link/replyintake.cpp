@@ -99,14 +99,14 @@ void ReplyIntake::reset()
     m_frameFill = 0;
     m_frameStarted = false;
     m_frameEnded = false;
+    std::fill_n(m_appReply.begin(), m_appReplyWritten, quint8(0));
+    m_appReplyWritten = 0;
+    m_appReplyLength = 0;
 }
 
 void ReplyIntake::restart()
 {
     reset();
-    std::fill_n(m_appReply.begin(), m_appReplyWritten, quint8(0));
-    m_appReplyWritten = 0;
-    m_appReplyLength = 0;
     m_usbPrc = 0;
     m_framesLost = 0;
     std::fill(std::begin(m_frameLengths), std::end(m_frameLengths), 0);

@@ -66,9 +66,10 @@ public:
     // writes the drift line and restarts both counts at 0.
     void checkDrift(std::atomic<int> &usbRev);
 
-    // Forgets a half-joined AD frame and the frames waiting for processing; used when the
-    // current device changes, so pieces of two devices are never joined. The reply buffer keeps
-    // its bytes: pieces simply overwrite it.
+    // Forgets a half-joined AD frame, the frames waiting for processing and the pieces of an
+    // application reply; used when the current device changes, so pieces of two devices are
+    // never joined. Between replies of one device the reply buffer keeps its bytes: pieces
+    // simply overwrite it.
     void reset();
 
     // Back to the state of a new intake without reallocating: no reply bytes, no frames, counts

@@ -30,5 +30,12 @@ void writeLogText(const QString &text)
 
 void writeLogLine(const char *file, int line, const char *function, const QString &text)
 {
+    {
+        // Standard output without a buffer (as the fuzz targets set it) takes nothing: the
+        // time and place are not worth formatting for nobody.
+        std::lock_guard<std::mutex> lock(logMutex());
+        if (!std::cout.rdbuf())
+            return;
+    }
     writeLogText(formatLogLine(file, line, function, text));
 }

@@ -20,11 +20,13 @@ say() { echo "run.sh: $*"; }
 say "checking the packages the build needs (installs the missing ones)"
 ./scripts/install-deps.sh
 
-build=build-release
+# Ninja, because it skips the code generators of unchanged targets: with make a build with
+# nothing to do still takes many seconds.
+build=build-run
 # Configured once; the build step itself configures again when a CMake file has changed.
-if [ ! -f "$build/CMakeCache.txt" ] || [ ! -f "$build/Makefile" ]; then
+if [ ! -f "$build/build.ninja" ]; then
     say "configuring the release build in $build/"
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOUCHFRAME_BENCHMARKS=OFF >/dev/null
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOUCHFRAME_BENCHMARKS=OFF >/dev/null
 fi
 say "building (the first build takes a few minutes, later ones only what changed)"
 cmake --build "$build" -j "$(nproc)" --target touchframetool

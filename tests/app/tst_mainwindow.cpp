@@ -2,9 +2,12 @@
 #include "app/mainwindow.h"
 #include "app/qdebugstream.h"
 #include "app/windowlinkhooks.h"
+#include "calibration/subw_calibrate.h"
+#include "calibration/subw_calibrateconf.h"
 #include "windowkit/windowsupport.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
+#include "link/adframe.h"
 #include "link/diagnosticresult.h"
 #include "link/usbcomm.h"
 #include "platform/fakedevicemonitor.h"
@@ -394,7 +397,6 @@ private slots:
     void unavailableFeaturesStayDisabled_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("calibration") << QStringLiteral("puBn_calibration");
         QTest::newRow("draw test") << QStringLiteral("puBn_drawPoint");
         QTest::newRow("TUIO") << QStringLiteral("puBn_tuio");
     }
@@ -480,6 +482,23 @@ private slots:
         // Its report names the frame from the link's device texts.
         QCOMPARE(diagnosticWindow->reportInput().modelText, model);
         diagnosticWindow->hide();
+
+        // Calibration: enabled by the status query, without the unavailable note; its settings
+        // window is made once, owned by the main window.
+        QPushButton *calibration = linked.button("puBn_calibration");
+        QVERIFY(calibration->isEnabled());
+        QVERIFY(calibration->toolTip().isEmpty());
+        QVERIFY(!calibrateConfWindow);
+        calibration->click();
+        QVERIFY(calibrateConfWindow);
+        subw_calibrateConf *settings = calibrateConfWindow;
+        QCOMPARE(calibrateConfWindow->parent(), &linked.window);
+        QVERIFY(calibrateConfWindow->isVisible());
+        calibrateConfWindow->hide();
+        calibration->click();
+        QCOMPARE(calibrateConfWindow.data(), settings);
+        QVERIFY(calibrateConfWindow->isVisible());
+        calibrateConfWindow->hide();
     }
 
     void scanRefreshesShownDeviceList()
@@ -610,6 +629,28 @@ private slots:
         hooks.showNotice(QStringLiteral("log creat error!"), LinkHooks::NoticeKind::InformationOk);
         setNoticeHandlerForTests({});
         QCOMPARE(shown, (QStringList{"InvalidParam", "log creat error!"}));
+    }
+
+    void hooksPassTouchFramesToTheShownTargetWindow()
+    {
+        WindowLinkHooks hooks;
+        TouchPoint point;
+        point.x = 100;
+        point.y = 200;
+        point.id = 1;
+        point.status = 9;
+        hooks.calibrationPushTouchFrame(1, &point); // no target window: nobody takes it
+        subw_calibrate target;
+        calibrateWindow = &target;
+        hooks.calibrationPushTouchFrame(1, &point);
+        QCOMPARE(target.captureMachine().pendingFrames(), 0);
+        target.show();
+        hooks.calibrationPushTouchFrame(1, &point);
+        QCOMPARE(target.captureMachine().pendingFrames(), 1);
+        target.hide();
+        hooks.calibrationPushTouchFrame(1, &point);
+        QCOMPARE(target.captureMachine().pendingFrames(), 1);
+        calibrateWindow = nullptr;
     }
 };
 

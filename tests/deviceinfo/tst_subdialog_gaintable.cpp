@@ -4,6 +4,7 @@
 #include "framelinkfixture.h"
 
 #include "support/simulatedlinkrig.h"
+#include "windowkit/windowtimer.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -74,11 +75,12 @@ QByteArray withFlags(QByteArray record, quint32 flags)
     return record;
 }
 
-// The gain table and the product information window over the link on the manual clock: the
-// table's own 100 ms timers are ticked as the clock moves. Boxes are recorded, confirmations
-// answered Yes.
+// The gain table and the product information window over the link on the manual clock, their
+// own timers on the windows' manual clock, both moved together. Boxes are recorded,
+// confirmations answered Yes.
 struct ManualClockTable
 {
+    ManualWindowClock windowClock; // made first: the windows' timers run on it
     SimulatedLinkRig<DeviceWindowLinkHooks> rig;
     std::shared_ptr<FrameSim> frame = rig.backend.addFrame();
     QStringList notices;
@@ -105,14 +107,12 @@ struct ManualClockTable
         setConfirmHandlerForTests({});
     }
 
-    // Moves the clock in 100 ms steps, each a tick of the table's timers, until the table has
-    // neither a block write nor a read under way.
+    // Moves both clocks until the table has neither a block write nor a read under way.
     bool runUntilIdle(int milliseconds = 8000)
     {
-        for (int t = 0; t < milliseconds; t += 100) {
-            rig.run(100);
-            gainTableDialog->downloadTick();
-            gainTableDialog->readTick();
+        for (int t = 0; t < milliseconds; t += rig.tickMs) {
+            rig.run(rig.tickMs);
+            windowClock.advance(rig.tickMs);
             if (!gainTableDialog->writePending() && !gainTableDialog->readRunning())
                 return true;
         }

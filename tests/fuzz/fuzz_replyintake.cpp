@@ -115,15 +115,31 @@ public:
     }
 };
 
-void throughTheLink(const uint8_t *data, size_t size, int reportsPerPoll)
+// One link for the whole run: a link per input would cost more than the input. Each input opens
+// the device afresh, which starts the receive side anew (ring, joined pieces, reply pieces).
+struct LinkUnderTest
 {
     ReportFeed feed;
-    usbcommuncation link(&feed, nullptr);
-    adDataStore.reset(); // the link's store is the program's one: each input starts afresh
-    link.EnumerateHidDevice();
+    usbcommuncation link{&feed, nullptr};
+
+    LinkUnderTest()
+    {
+        link.EnumerateHidDevice();
+        link.connected = 1;
+    }
+};
+
+void throughTheLink(const uint8_t *data, size_t size, int reportsPerPoll)
+{
+    static LinkUnderTest test;
+    ReportFeed &feed = test.feed;
+    usbcommuncation &link = test.link;
+    feed.reports.clear();
+    link.Close_Current_Hid();
     if (!link.Open_Device(&link.Devices.front()))
         return;
-    link.connected = 1;
+    link.usbRev = 0;
+    adDataStore.reset(); // the link's store is the program's one: each input starts afresh
     for (size_t offset = 2; offset < size;) {
         for (int i = 0; i < reportsPerPoll && offset < size; ++i, offset += ReplyIntake::slotSize) {
             const size_t length = std::min<size_t>(ReplyIntake::slotSize, size - offset);

@@ -284,6 +284,33 @@ private slots:
         QVERIFY(sink.frames.isEmpty());
     }
 
+    // Pieces of one device's reply are never joined with another's: after a reset (the current
+    // device changed) the old pieces count for nothing, and a reply made of new pieces alone is
+    // handed on with the old bytes cleared. restart() also drops the counts.
+    void resetForgetsTheReplyPieces()
+    {
+        RecordingSink sink;
+        ReplyIntake intake(&sink);
+        Ring ring;
+        const QByteArray old = filled(59, 1);
+        ring.push(appPiece(0, 59, old));
+        ring.drain(intake);
+        intake.reset();
+        ring.push(appEnd(0x22, byteSum(old)));
+        ring.drain(intake);
+        QVERIFY(sink.app.isEmpty());
+
+        const QByteArray fresh = filled(20, 7);
+        ring.push(appPiece(40, 20, fresh));
+        ring.push(appEnd(0x22, byteSum(fresh)));
+        ring.drain(intake);
+        QCOMPARE(sink.app.size(), 1);
+        QCOMPARE(sink.app[0], QByteArray(40, '\0') + fresh);
+        QCOMPARE(intake.usbPrc(), 4);
+        intake.restart();
+        QCOMPARE(intake.usbPrc(), 0);
+    }
+
     void repliesAreRoutedByFamily()
     {
         RecordingSink sink;
