@@ -7,8 +7,8 @@
 #include "platform/servicelayer.h"
 #include "tuio/servicelist.h"
 #include "tuio/tuiosettings.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QPoint>
 #include <QTimer>
@@ -58,8 +58,8 @@ public:
     static constexpr int restartStepMs = 200;
     // The start after Apply waits for the stop this many steps at most (about 5 s).
     static constexpr int restartStepLimit = 25;
-    QBasicTimer postStartTimer;
-    QBasicTimer restartStepTimer;
+    WindowTimer postStartTimer;
+    WindowTimer restartStepTimer;
     bool restartPhase = false;
     // What the two timers do when they fire; tests step them here.
     void postStartStep();

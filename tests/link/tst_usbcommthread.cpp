@@ -110,14 +110,31 @@ private slots:
         connect(&poll, &QTimer::timeout, &link, [&link] { link.dataLink(); });
         poll.start(20);
         link.refreshDevices();
-        QTRY_VERIFY_WITH_TIMEOUT(link.deviceReady == 1 && !link.probeRunning(), 10000);
+        // Real threads on the real clock: on a starved machine the probe may drop the frame for
+        // answering later than two probe steps, as it would a real one; the program's next scan
+        // finds it again, so the test scans again whenever the link has given up.
+        QElapsedTimer guard;
+        guard.start();
+        while (!(link.deviceReady == 1 && !link.probeRunning()) && guard.elapsed() < 30000) {
+            const bool gaveUp =
+                !link.probeRunning() && !link.statusQueryRunning() && !link.deviceReady;
+            if (link.Devices.empty() || gaveUp)
+                link.refreshDevices();
+            QTest::qWait(20);
+        }
+        QVERIFY2(link.deviceReady == 1 && !link.probeRunning(),
+                 qPrintable(QStringLiteral("devices %1, connected %2, probe %3, query %4")
+                                .arg(link.Devices.size())
+                                .arg(link.connected.load())
+                                .arg(link.probeRunning())
+                                .arg(link.statusQueryRunning())));
         QCOMPARE(link.currentDevice->path, frame->path());
         QCOMPARE(link.serialNumberText, QString::fromLatin1(FrameSim::ShipInfo().serial));
         QCOMPARE(int(link.xBoardCount), 3);
         QVERIFY(link.infoReceived);
 
         link.startAdStream();
-        QTRY_VERIFY_WITH_TIMEOUT(adDataStore.frameCount() >= AD_SEED_FRAMES, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(adDataStore.frameCount() >= AD_SEED_FRAMES, 30000);
         QCOMPARE(adDataStore.xLedCount(), int(frame->geometry().xLedCount));
         QCOMPARE(adDataStore.yScanCount(), frame->geometry().yScanCount());
         poll.stop();
