@@ -4,11 +4,14 @@
 
 class QWidget;
 class subw_diagnostic;
+class subw_draw;
 
 // The self-test window (parent given); the existing one when there is one.
 subw_diagnostic *createDiagnosticWindow(QWidget *parent);
+// The draw test (parent given); the existing one when there is one.
+subw_draw *createDrawWindow(QWidget *parent);
 
 // The windows the program makes at start, hidden, in their fixed order: product information,
-// self-test, gain table. The multi-area calibration and draw test windows that come between
-// them are not in this build.
+// self-test, draw test, gain table. The multi-area calibration window, first in that order, is
+// not in this build.
 void createStartupWindows(QWidget *parent);

@@ -1,10 +1,10 @@
 #pragma once
 // Routes the device link's calls to the windows, through their program-wide pointers: the gain
 // table and product information window (through DeviceWindows), the signal view, the self-test
-// window and the main window.
+// window, the draw test and the main window.
 //
-// The draw test and the calibration target window are not in this build: their hooks answer
-// "no" and do nothing, because those windows do not exist, not because the calls are ignored.
+// The calibration target window is not in this build: its hook does nothing, because that
+// window does not exist, not because the call is ignored.
 //
 // Thread: GUI thread only, like every hook.
 

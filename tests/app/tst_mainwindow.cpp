@@ -11,6 +11,7 @@
 #include "sim/framesim.h"
 #include "sim/simulatedhidbackend.h"
 #include "views/subw_diagnostic.h"
+#include "views/subw_draw.h"
 #include "views/subw_signalshow.h"
 #include "app/subw_about.h"
 
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -169,6 +171,8 @@ private slots:
         setNoticeHandlerForTests({});
         // The link makes the gain table without parent when a record arrives.
         delete gainTableDialog.data();
+        // The draw test leaves the main window when it is shown.
+        delete drawWindow.data();
     }
 
     void storedLanguageChoosesTranslation_data()
@@ -273,7 +277,10 @@ private slots:
             QVERIFY2(!window.findChild<QPushButton *>(name)->isEnabled(), name);
         QVERIFY(window.findChild<QPushButton *>("puBn_about")->isEnabled());
         window.setButtonsEnabled(true);
-        QVERIFY(window.findChild<QPushButton *>("puBn_diag")->isEnabled());
+        for (const char *name : {"puBn_diag", "puBn_productInfo", "puBn_showSgn", "puBn_drawPoint"})
+            QVERIFY2(window.findChild<QPushButton *>(name)->isEnabled(), name);
+        for (const char *name : {"puBn_calibration", "puBn_tuio"})
+            QVERIFY2(!window.findChild<QPushButton *>(name)->isEnabled(), name);
     }
 
     void aboutButtonOpensOneAboutBox()
@@ -393,7 +400,6 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("calibration") << QStringLiteral("puBn_calibration");
-        QTest::newRow("draw test") << QStringLiteral("puBn_drawPoint");
         QTest::newRow("TUIO") << QStringLiteral("puBn_tuio");
     }
     void unavailableFeaturesStayDisabled()
@@ -472,6 +478,45 @@ private slots:
         // Its report names the frame from the link's device texts.
         QCOMPARE(diagnosticWindow->reportInput().modelText, model);
         diagnosticWindow->hide();
+    }
+
+    // The draw test's button opens it full screen and on its own; the link then hands it the
+    // frame's touches, which it draws; closing it ends the draw mode.
+    void drawTestButtonOpensTheDrawTest()
+    {
+        setNoticeHandlerForTests([](QWidget *, const QString &) {});
+        LinkedWindow linked;
+        std::shared_ptr<FrameSim> frame = linked.connectFrame();
+        QCOMPARE(HIDSendThread->deviceReady.load(), 1);
+        QPushButton *button = linked.button("puBn_drawPoint");
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->toolTip().isEmpty());
+        QVERIFY(!linked.hooks.drawWindowExists());
+
+        button->click();
+        QVERIFY(drawWindow);
+        QVERIFY(linked.hooks.drawWindowExists());
+        QVERIFY(drawWindow->isVisible());
+        QVERIFY(drawWindow->isFullScreen());
+        QVERIFY(!drawWindow->parent());
+        QTRY_COMPARE_WITH_TIMEOUT(frame->reportMode(), FrameSim::ReportMode::Draw, 5000);
+
+        // The window takes the screen's size after the show; the canvas follows it.
+        const QSize screen = drawWindow->screen()->geometry().size();
+        QTRY_COMPARE_WITH_TIMEOUT(drawWindow->canvas.size(), screen, 5000);
+        frame->press(8192, 8192, 1, 400, 1600, 1600);
+        const QPoint centre(screen.width() / 4, screen.height() / 4);
+        QTRY_COMPARE_WITH_TIMEOUT(drawWindow->canvas.toImage().pixel(centre),
+                                  QColor(Qt::red).rgb(), 5000);
+
+        QTest::keyClick(drawWindow, Qt::Key_Escape);
+        QVERIFY(!drawWindow->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(frame->reportMode(), FrameSim::ReportMode::Off, 5000);
+        subw_draw *first = drawWindow;
+        button->click();
+        QCOMPARE(drawWindow.data(), first);
+        QVERIFY(drawWindow->isVisible());
+        drawWindow->hide();
     }
 
     void scanRefreshesShownDeviceList()

@@ -13,6 +13,7 @@
 #include "link/linkglobals.h"
 #include "link/usbcomm.h"
 #include "views/subw_diagnostic.h"
+#include "views/subw_draw.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,6 +68,8 @@ int main(int argc, char **argv)
     bool selfTestNamesFrame = false;
     bool featureButtonsEnabled = false;
     bool missingFeaturesDisabled = false;
+    bool startWindowsOrdered = false;
+    bool drawTestLeftMainWindow = false;
 
     QTimer watch;
     watch.setInterval(20);
@@ -82,19 +85,29 @@ int main(int argc, char **argv)
         QWidget *const owner = mainWindow;
         startWindowsOwned = productInfoWindow && productInfoWindow->parent() == owner &&
                             diagnosticWindow && diagnosticWindow->parent() == owner &&
+                            drawWindow && drawWindow->parent() == owner &&
                             gainTableDialog && gainTableDialog->parent() == owner;
         startWindowsHidden = startWindowsOwned && productInfoWindow->isHidden() &&
-                             diagnosticWindow->isHidden() && gainTableDialog->isHidden();
+                             diagnosticWindow->isHidden() && drawWindow->isHidden() &&
+                             gainTableDialog->isHidden();
+        // In the fixed order: self-test, draw test, gain table.
+        const QObjectList children = owner->children();
+        startWindowsOrdered = startWindowsOwned &&
+                              children.indexOf(diagnosticWindow) < children.indexOf(drawWindow) &&
+                              children.indexOf(drawWindow) < children.indexOf(gainTableDialog);
         selfTestNamesFrame = diagnosticWindow && !HIDSendThread->modelText.isEmpty() &&
                              diagnosticWindow->reportInput().modelText == HIDSendThread->modelText;
         const auto enabled = [](const char *name) {
             auto *button = mainWindow->findChild<QPushButton *>(name);
             return button && button->isEnabled();
         };
-        featureButtonsEnabled =
-            enabled("puBn_diag") && enabled("puBn_productInfo") && enabled("puBn_showSgn");
-        missingFeaturesDisabled = !enabled("puBn_calibration") && !enabled("puBn_drawPoint") &&
-                                  !enabled("puBn_tuio");
+        featureButtonsEnabled = enabled("puBn_diag") && enabled("puBn_productInfo") &&
+                                enabled("puBn_showSgn") && enabled("puBn_drawPoint");
+        missingFeaturesDisabled = !enabled("puBn_calibration") && !enabled("puBn_tuio");
+        // Shown once, the draw test has left the main window: teardown must still free it.
+        mainWindow->findChild<QPushButton *>("puBn_drawPoint")->click();
+        drawTestLeftMainWindow = drawWindow && !drawWindow->parent() && drawWindow->isVisible();
+        drawWindow->hide();
         // The link's thread is running: the close is only a request, the window stays.
         mainWindow->close();
         stayedAfterClose = mainWindow && mainWindow->isVisible();
@@ -112,11 +125,13 @@ int main(int argc, char **argv)
 
     check(result == 0, "the event loop ends with exit code 0");
     check(sawConnected, "the title shows the connection");
-    check(startWindowsOwned, "product information, self-test and gain table made at start, owned by the main window");
+    check(startWindowsOwned, "product information, self-test, draw test and gain table made at start, owned by the main window");
+    check(startWindowsOrdered, "the self-test, draw test and gain table made in that order");
     check(startWindowsHidden, "the windows made at start stay hidden");
     check(selfTestNamesFrame, "the self-test report names the frame from the link's device texts");
     check(featureButtonsEnabled, "the status query enables the feature buttons");
-    check(missingFeaturesDisabled, "calibration, draw test and TUIO stay disabled");
+    check(missingFeaturesDisabled, "calibration and TUIO stay disabled");
+    check(drawTestLeftMainWindow, "the draw test's button shows it full screen without parent");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
     check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
@@ -124,6 +139,7 @@ int main(int argc, char **argv)
     check(!mainWindow, "the main window is gone");
     check(!productInfoWindow && !diagnosticWindow && !gainTableDialog,
           "the windows made at start went with it");
+    check(!drawWindow, "the draw test, without parent by then, was freed too");
     check(oldAdMode == 1, "-oldAD as first option sets the old mode");
     check(std::string(programPath) == "touchframetool", "the program path is the first word");
     std::fprintf(stderr, "%d failure(s)\n", failures);

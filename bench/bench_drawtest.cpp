@@ -1,0 +1,188 @@
+// The draw test's costs: what its window adds to the windows the program makes at every start
+// (time and resident memory), and one touch frame of ten fingers drawing strokes on a full HD
+// canvas against the 5 ms between frames at 200 frames a second. Offscreen.
+
+#include "app/featurewindows.h"
+#include "deviceinfo/subdialog_gaintable.h"
+#include "deviceinfo/subw_productinfo.h"
+#include "views/subw_diagnostic.h"
+#include "views/touchdrawing.h"
+#include "windowkit/globals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr double framePeriodMs = 5.0; // 200 touch frames a second
+constexpr int fingers = 10;
+const QSize fullHd(1920, 1080);
+
+// The start-up windows under one parent, as the program makes them, with or without the draw
+// test.
+std::unique_ptr<QWidget> makeStartupWindows(bool withDrawTest)
+{
+    // Each set its own windows, also while earlier sets are kept.
+    productInfoWindow = nullptr;
+    diagnosticWindow = nullptr;
+    drawWindow = nullptr;
+    gainTableDialog = nullptr;
+    auto parent = std::make_unique<QWidget>();
+    if (withDrawTest) {
+        createStartupWindows(parent.get());
+    } else {
+        productInfoWindow = new subw_productInfo(parent.get());
+        createDiagnosticWindow(parent.get());
+        gainTableDialog = new subDialog_gainTable(parent.get());
+    }
+    return parent;
+}
+
+long residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+std::map<std::string, double> bestMs;
+
+void record(benchmark::State &state, const std::string &name, double totalMs)
+{
+    const double ms = totalMs / double(state.iterations());
+    auto known = bestMs.find(name);
+    bestMs[name] = known == bestMs.end() ? ms : std::min(known->second, ms);
+    state.counters["ms"] = ms;
+}
+
+void BM_StartupWindows(benchmark::State &state)
+{
+    const bool withDrawTest = state.range(0) != 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> windows = makeStartupWindows(withDrawTest);
+        benchmark::DoNotOptimize(windows.get());
+    }
+    record(state, withDrawTest ? "with" : "without", clock.nsecsElapsed() / 1e6);
+}
+
+// Ten fingers on circles, each moving about 8 pixels a frame, strokes at their full length.
+struct TenFingers
+{
+    TouchDrawing drawing;
+    QPixmap canvas{fullHd};
+    std::array<TouchPoint, fingers> points{};
+    TouchDrawing::Frame frame;
+    int step = 0;
+
+    TenFingers()
+    {
+        canvas.fill(Qt::white);
+        drawing.lineMode = true;
+        frame.size = fullHd;
+        frame.xLedCount = 240;
+        frame.yLedCount = 135;
+        for (int i = 0; i < 300; ++i)
+            drawFrame();
+    }
+
+    void drawFrame()
+    {
+        for (int finger = 0; finger < fingers; ++finger) {
+            const double angle = step * 0.04 + finger;
+            const double centreX = 3000 + finger * 2900;
+            TouchPoint &point = points[size_t(finger)];
+            point.x = qint16(centreX + 2000 * std::cos(angle));
+            point.y = qint16(16000 + 8000 * std::sin(angle));
+            point.width = 400;
+            point.height = 400;
+            point.id = quint8(finger);
+            point.status = touchStateDown;
+        }
+        frame.nowMs = step * qint64(framePeriodMs);
+        QPainter painter(&canvas);
+        drawing.paintTouchFrame(painter, points.data(), fingers, frame);
+        ++step;
+    }
+};
+
+void BM_TenFingerLines(benchmark::State &state)
+{
+    TenFingers bench;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state)
+        bench.drawFrame();
+    record(state, "ten fingers", clock.nsecsElapsed() / 1e6);
+    state.counters["share_of_frame_pct"] = 100 * bestMs["ten fingers"] / framePeriodMs;
+}
+
+BENCHMARK(BM_StartupWindows)->Arg(0)->Arg(1)->ArgName("draw_test")->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenFingerLines)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// Resident memory the start-up windows add, per set, over sets kept alive so that freed memory
+// is not reused by the next set. One set of each first, to load what Qt loads once.
+double residentGrowthPerSet(bool withDrawTest, std::vector<std::unique_ptr<QWidget>> *kept)
+{
+    constexpr int sets = 8;
+    const long before = residentBytes();
+    for (int i = 0; i < sets; ++i)
+        kept->push_back(makeStartupWindows(withDrawTest));
+    return double(residentBytes() - before) / sets;
+}
+
+void printSummary()
+{
+    std::vector<std::unique_ptr<QWidget>> kept;
+    kept.push_back(makeStartupWindows(true));
+    kept.push_back(makeStartupWindows(false));
+    const double without = residentGrowthPerSet(false, &kept);
+    const double with = residentGrowthPerSet(true, &kept);
+    kept.clear();
+
+    std::printf("\nStart-up windows, best of 3 (targets: ratios <= 1.1)\n");
+    std::printf("  %-34s %10.2f ms %10.0f KiB resident\n", "without the draw test",
+                bestMs["without"], without / 1024);
+    std::printf("  %-34s %10.2f ms %10.0f KiB resident\n", "with the draw test", bestMs["with"],
+                with / 1024);
+    std::printf("  %-34s %10.2f    %10.2f\n", "ratio", bestMs["with"] / bestMs["without"],
+                without > 0 ? with / without : 0.0);
+    std::printf("  (a whole 10,000 x 1,000 weight table would add %.0f KiB to each start)\n",
+                10000.0 * 1000 * sizeof(double) / 1024);
+    std::printf("\nTen fingers drawing strokes at 1920 x 1080, one touch frame, best of 3\n");
+    std::printf("  %-34s %10.3f ms %9.1f%% of the %.0f ms between frames (target <= 10%%)\n",
+                "line mode", bestMs["ten fingers"], 100 * bestMs["ten fingers"] / framePeriodMs,
+                framePeriodMs);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}
