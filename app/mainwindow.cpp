@@ -46,6 +46,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     LOG_LINE(QDir::currentPath());
 
+    useQtTranslations(0);
     {
         LanguageScope simplifiedChinese(0);
         if (simplifiedChinese.loaded())
@@ -143,6 +144,8 @@ void MainWindow::on_cmBox_laguSelect_currentIndexChanged(int index)
     if (language.loaded())
         retranslate();
     languageIndex = index;
+    if (!useQtTranslations(index))
+        LOG_LINE(QStringLiteral("no Qt translation for language ") + QString::number(index));
     if (!storeLanguage(index))
         LOG_LINE(QStringLiteral("language not stored: ") + AppPaths::settingsFile());
     setTitle(linkConnected());

@@ -5,7 +5,8 @@
 //
 // Thread: GUI thread only.
 
-#include <QBasicTimer>
+#include "windowkit/windowtimer.h"
+
 #include <QMainWindow>
 #include <QList>
 #include <QPoint>
@@ -60,8 +61,8 @@ private:
     bool linkConnected() const;
 
     Ui::MainWindow *ui;
-    QBasicTimer scanTimer;
-    QBasicTimer pollTimer;
+    WindowTimer scanTimer;
+    WindowTimer pollTimer;
     bool scanPending = true;
     QPoint dragOrigin;
     DeviceMonitor *deviceMonitor = nullptr;

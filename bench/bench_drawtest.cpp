@@ -6,6 +6,7 @@
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "views/subw_diagnostic.h"
+#include "views/subw_draw.h"
 #include "views/touchdrawing.h"
 #include "windowkit/globals.h"
 

@@ -390,6 +390,10 @@
         <source>board</source>
         <translation>板</translation>
     </message>
+    <message>
+        <source>InvalidParam</source>
+        <translation>參數無效</translation>
+    </message>
 </context>
 <context>
     <name>subDialog_report</name>
@@ -455,6 +459,10 @@
     <message>
         <source>返回</source>
         <translation>返回</translation>
+    </message>
+    <message>
+        <source>无法打开用户手册：%1</source>
+        <translation>無法打開用戶手冊：%1</translation>
     </message>
 </context>
 <context>

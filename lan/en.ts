@@ -390,6 +390,10 @@
         <source>board</source>
         <translation>Board</translation>
     </message>
+    <message>
+        <source>InvalidParam</source>
+        <translation>Invalid parameters</translation>
+    </message>
 </context>
 <context>
     <name>subDialog_report</name>
@@ -455,6 +459,10 @@
     <message>
         <source>返回</source>
         <translation>Back</translation>
+    </message>
+    <message>
+        <source>无法打开用户手册：%1</source>
+        <translation>Cannot open the user manual: %1</translation>
     </message>
 </context>
 <context>
@@ -647,11 +655,11 @@
     </message>
     <message>
         <source>X轴：</source>
-        <translation>X axis</translation>
+        <translation>X axis:</translation>
     </message>
     <message>
         <source>Y轴：</source>
-        <translation>Y axis</translation>
+        <translation>Y axis:</translation>
     </message>
     <message>
         <source>尺寸：</source>

@@ -8,9 +8,12 @@ packages=(
     libqcustomplot-dev libhidapi-dev libudev-dev libbenchmark-dev
 )
 
+# One query for all of them, checked in the shell: each process started costs time on a busy
+# machine, and a second start should not wait for this.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if [[ $'\n'"$installed"$'\n' != *$'\n'"$package install ok installed"$'\n'* ]]; then
         missing+=("$package")
     fi
 done

@@ -6,8 +6,8 @@
 // TouchDrawing's. GUI thread only.
 
 #include "views/touchdrawing.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QPixmap>
 
@@ -41,7 +41,7 @@ public:
     static constexpr int holdIntervalMs = 100;
 
     QPixmap canvas; // window-sized; what is drawn stays here and the paint shows it
-    QBasicTimer holdTimer;
+    WindowTimer holdTimer;
 
 public slots:
     void on_pushButton_quit_clicked();

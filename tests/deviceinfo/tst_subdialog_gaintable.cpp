@@ -3,7 +3,10 @@
 // refuses.
 #include "framelinkfixture.h"
 
+#include "support/simulatedlinkrig.h"
+
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -61,6 +64,58 @@ quint32 flagsOf(const QByteArray &record)
 {
     return qFromLittleEndian<quint32>(record.constData() + 51);
 }
+
+QByteArray withFlags(QByteArray record, quint32 flags)
+{
+    qToLittleEndian<quint32>(flags, reinterpret_cast<uchar *>(record.data()) + 51);
+    return record;
+}
+
+// The gain table and the product information window over the link on the manual clock: the
+// table's own 100 ms timers are ticked as the clock moves. Boxes are recorded, confirmations
+// answered Yes.
+struct ManualClockTable
+{
+    SimulatedLinkRig<DeviceWindowLinkHooks> rig;
+    std::shared_ptr<FrameSim> frame = rig.backend.addFrame();
+    QStringList notices;
+    bool connected = false;
+
+    ManualClockTable(const QByteArray &factoryRecord, const QByteArray &userRecord)
+    {
+        frame->setFactoryRecord(factoryRecord);
+        frame->setUserRecord(userRecord);
+        setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
+        setConfirmHandlerForTests([](QWidget *, const QString &) { return true; });
+        HIDSendThread = &rig.link;
+        productInfoWindow = new subw_productInfo;
+        gainTableDialog = new subDialog_gainTable;
+        connected = rig.connect();
+    }
+
+    ~ManualClockTable()
+    {
+        delete gainTableDialog;
+        delete productInfoWindow;
+        HIDSendThread = nullptr;
+        setNoticeHandlerForTests({});
+        setConfirmHandlerForTests({});
+    }
+
+    // Moves the clock in 100 ms steps, each a tick of the table's timers, until the table has
+    // neither a block write nor a read under way.
+    bool runUntilIdle(int milliseconds = 8000)
+    {
+        for (int t = 0; t < milliseconds; t += 100) {
+            rig.run(100);
+            gainTableDialog->downloadTick();
+            gainTableDialog->readTick();
+            if (!gainTableDialog->writePending() && !gainTableDialog->readRunning())
+                return true;
+        }
+        return false;
+    }
+};
 } // namespace
 
 class tst_subdialog_gaintable : public QObject
@@ -311,6 +366,89 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(HIDSendThread->userParam.data()), 107),
                  user);
         QVERIFY(f.sim.blocks(0).empty());
+    }
+
+    // After a restore the visible automatic-gain box shows the frame's factory record again,
+    // whatever the erased user record or the record in force before held.
+    void restoreShowsTheFactorySwitches_data()
+    {
+        QTest::addColumn<bool>("factoryAutoGain");
+        QTest::addColumn<bool>("userRecord"); // else one is made by a download first
+        QTest::addColumn<bool>("userAutoGain");
+        QTest::newRow("user record without automatic gain") << true << true << false;
+        QTest::newRow("download, then restore") << true << false << true;
+        QTest::newRow("factory record without automatic gain") << false << true << true;
+    }
+    void restoreShowsTheFactorySwitches()
+    {
+        QFETCH(bool, factoryAutoGain);
+        QFETCH(bool, userRecord);
+        QFETCH(bool, userAutoGain);
+        const QByteArray factory = SimulatedFrames::defaultFactoryRecord();
+        const quint32 autoGain = 1u << 15;
+        ManualClockTable t(withFlags(factory, factoryAutoGain ? flagsOf(factory) | autoGain
+                                                              : flagsOf(factory) & ~autoGain),
+                           userRecord ? withFlags(factory, userAutoGain ? autoGain : 0) : ABSENT);
+        QVERIFY(t.connected);
+        gainTableDialog->show();
+        QVERIFY(t.runUntilIdle());
+        auto *shown = control<QCheckBox>("checkBox_gainAutoCur");
+        if (!userRecord) {
+            QCOMPARE(shown->isChecked(), factoryAutoGain);
+            click("pushButton_download");
+            QVERIFY(t.runUntilIdle());
+            QVERIFY(t.frame->userRecord().at(0) != char(0xFF));
+        }
+        QCOMPARE(gainTableDialog->activeBase, 3);
+        QCOMPARE(shown->isChecked(), userAutoGain);
+
+        click("pushButton_restore");
+        QVERIFY(t.runUntilIdle());
+        QCOMPARE(t.frame->userRecord(), ABSENT);
+        QCOMPARE(gainTableDialog->activeBase, 0);
+        QCOMPARE(shown->isChecked(), factoryAutoGain);
+        QCOMPARE(control<QCheckBox>("pushButton_gainAuto")->isChecked(), factoryAutoGain);
+        QVERIFY(t.notices.isEmpty());
+    }
+
+    // At the size the table opens with, every column header is readable in each language.
+    void headersFitAtDefaultSize_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("simplified Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("traditional Chinese") << 2;
+    }
+    void headersFitAtDefaultSize()
+    {
+        QFETCH(int, language);
+        AppPaths::setAppDirForTests(QFileInfo(QStringLiteral(BUILT_LAN_DIR)).path());
+        languageIndex = language;
+        QStringList notices;
+        setNoticeHandlerForTests([&notices](QWidget *, const QString &text) { notices << text; });
+        subDialog_gainTable table;
+        table.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QHeaderView *header = table.boardTable()->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        QString cut;
+        for (int column = 0; column < table.boardTable()->columnCount(); ++column) {
+            const QString text = table.boardTable()->horizontalHeaderItem(column)->text();
+            // The style's 3-pixel padding each side and the 1-pixel border at the right.
+            const int needed = metrics.horizontalAdvance(text) + 2 * 3 + 1;
+            if (header->sectionSize(column) < needed)
+                cut += QStringLiteral("\"%1\" needs %2, has %3; ").arg(text).arg(needed).arg(
+                    header->sectionSize(column));
+        }
+        const bool translated = table.boardTable()->horizontalHeaderItem(1)->text() !=
+                                QStringLiteral("接收增益1 (0~7)");
+        table.hide();
+        setNoticeHandlerForTests({});
+        languageIndex = 0;
+        AppPaths::setAppDirForTests(QString());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QCOMPARE(translated, language == 1);
+        QCOMPARE(notices.size(), 1); // no frame: the read says so
     }
 
     void abandonedBlockIsNotReportedDone()

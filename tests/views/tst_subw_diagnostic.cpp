@@ -366,7 +366,11 @@ private slots:
         bench.tickReportBox(true);
         bench.showAndRun();
 
-        QCOMPARE(bench.notices, QStringList{pcbaReportFailNotice()});
+        {
+            // The notice is made under the window's translator, in the window's language.
+            const LanguageScope language;
+            QCOMPARE(bench.notices, QStringList{pcbaReportFailNotice()});
+        }
         QVERIFY(bench.window.reportPath.isEmpty());
         QVERIFY(bench.window.findChild<QLabel *>("label_reportPath")->text().isEmpty());
         QVERIFY(bench.text().startsWith(QStringLiteral("检测时间：")));

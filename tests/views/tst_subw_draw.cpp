@@ -8,6 +8,7 @@
 #include "windowkit/globals.h"
 #include "windowkit/pointertouchinput.h"
 #include "windowkit/windowsupport.h"
+#include "windowkit/windowtimer.h"
 
 #include "support/simulatedlinkrig.h"
 
@@ -44,11 +45,12 @@ const QRgb black = QColor(Qt::black).rgb();
 const QRgb red = QColor(Qt::red).rgb();
 
 // A frame connected through scan, probe and status query (the draw test exists and is not
-// active, so connecting leaves the report mode alone), the window on the rig's clock, and an
-// application folder with the built translations and, when given, a lan.ini.
+// active, so connecting leaves the report mode alone), the window and its hold timer on the
+// rig's clock, and an application folder with the built translations and, when given, a lan.ini.
 struct DrawBench
 {
     QTemporaryDir folder;
+    ManualWindowClock windowClock;
     SimulatedLinkRig<DrawLinkHooks> rig;
     std::shared_ptr<FrameSim> frame;
     subw_draw window;
@@ -70,6 +72,7 @@ struct DrawBench
         HIDSendThread = &rig.link;
         drawWindow = &window;
         window.setClock([this] { return rig.elapsedMs; });
+        rig.afterTick = [this](int milliseconds) { windowClock.advance(milliseconds); };
         frame->setTouchSource([this](qint64) { return touches; });
         connected = rig.connect();
         frame->clearReceived();
@@ -346,7 +349,8 @@ private slots:
         bench.frames(2);
         bench.touches = {bench.touch(QPoint(140, 100), 1)};
         bench.frames(2);
-        QVERIFY(!bench.canvasWhite());
+        const QRect stroke(90, 95, 60, 10);
+        QVERIFY(bench.count(black, stroke) > 0);
         QVERIFY(!bench.window.strokePoints[0].isEmpty());
 
         if (how == "button") {
@@ -356,13 +360,11 @@ private slots:
         } else {
             bench.touches = {bench.touch(QPoint(100, 100), 1, 8),
                              bench.touch(bench.control("pushButton_clear")->geometry().center(), 2)};
-            for (int tick = 1; tick < 30; ++tick) {
-                bench.frames(10);
-                bench.window.holdTick();
-            }
-            QVERIFY(!bench.canvasWhite());
-            bench.frames(10);
-            bench.window.holdTick();
+            const qint64 start = bench.rig.elapsedMs;
+            QVERIFY(bench.rig.runUntil([&] { return bench.count(black, stroke) == 0; }));
+            // Thirty ticks of the hold timer with touches inside the button, give or take one.
+            QVERIFY(bench.rig.elapsedMs - start > 2900);
+            QVERIFY(bench.rig.elapsedMs - start <= 3100);
         }
         QVERIFY(bench.canvasWhite());
         QVERIFY(bench.window.strokePoints[0].isEmpty());
@@ -388,6 +390,7 @@ private slots:
         QCOMPARE(bench.window.isVisible(), !closes);
     }
 
+    // The hold timer's 100 ms ticks: 30 with touches inside a button press it, 20 a box.
     void heldTouchPressesButton_data()
     {
         QTest::addColumn<QString>("name");
@@ -400,6 +403,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, ticks);
+        constexpr int tickMs = subw_draw::holdIntervalMs;
         DrawBench bench;
         QVERIFY(bench.connected);
         QVERIFY(bench.open());
@@ -414,14 +418,17 @@ private slots:
             return button->isChecked() && !bench.window.bigTouchErases &&
                    bench.window.fixedSize && bench.action(1)->isChecked();
         };
-        for (int tick = 1; tick < ticks; ++tick) {
-            bench.frames(10);
-            bench.window.holdTick();
-        }
-        QVERIFY(!pressed());
-        bench.frames(10);
-        bench.window.holdTick();
-        QVERIFY(pressed());
+        const qint64 start = bench.rig.elapsedMs;
+        QVERIFY(bench.rig.runUntil(pressed, 2 * ticks * tickMs));
+        const qint64 held = bench.rig.elapsedMs - start;
+        QVERIFY2(held > (ticks - 1) * tickMs && held <= (ticks + 1) * tickMs,
+                 qPrintable(QString::number(held)));
+
+        // A touch that stays outside presses nothing.
+        bench.touches = {bench.touch(QPoint(20, 20), 2)};
+        const bool checked = button->isChecked();
+        bench.rig.run(2 * ticks * tickMs);
+        QCOMPARE(button->isChecked(), checked);
     }
 
     void contextActionsFollowTheBoxes()
