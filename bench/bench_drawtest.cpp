@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -61,13 +62,31 @@ long residentBytes()
     return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
+// Wall and processor time: on a busy machine the processor time is the steadier figure.
 std::map<std::string, double> bestMs;
+std::map<std::string, double> bestCpuMs;
 
-void record(benchmark::State &state, const std::string &name, double totalMs)
+double cpuMs()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void keepBest(std::map<std::string, double> &best, const std::string &name, double ms)
+{
+    auto known = best.find(name);
+    best[name] = known == best.end() ? ms : std::min(known->second, ms);
+}
+
+// Only the measured runs count, not the one-iteration run that sizes them.
+void record(benchmark::State &state, const std::string &name, double totalMs, double totalCpuMs)
+{
+    if (state.iterations() < 2)
+        return;
     const double ms = totalMs / double(state.iterations());
-    auto known = bestMs.find(name);
-    bestMs[name] = known == bestMs.end() ? ms : std::min(known->second, ms);
+    keepBest(bestMs, name, ms);
+    keepBest(bestCpuMs, name, totalCpuMs / double(state.iterations()));
     state.counters["ms"] = ms;
 }
 
@@ -76,11 +95,13 @@ void BM_StartupWindows(benchmark::State &state)
     const bool withDrawTest = state.range(0) != 0;
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = cpuMs();
     for (auto _ : state) {
         std::unique_ptr<QWidget> windows = makeStartupWindows(withDrawTest);
         benchmark::DoNotOptimize(windows.get());
     }
-    record(state, withDrawTest ? "with" : "without", clock.nsecsElapsed() / 1e6);
+    record(state, withDrawTest ? "with" : "without", clock.nsecsElapsed() / 1e6,
+           cpuMs() - cpuStart);
 }
 
 // Ten fingers on circles, each moving about 8 pixels a frame, strokes at their full length.
@@ -128,49 +149,62 @@ void BM_TenFingerLines(benchmark::State &state)
     TenFingers bench;
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = cpuMs();
     for (auto _ : state)
         bench.drawFrame();
-    record(state, "ten fingers", clock.nsecsElapsed() / 1e6);
-    state.counters["share_of_frame_pct"] = 100 * bestMs["ten fingers"] / framePeriodMs;
+    record(state, "ten fingers", clock.nsecsElapsed() / 1e6, cpuMs() - cpuStart);
 }
 
 BENCHMARK(BM_StartupWindows)->Arg(0)->Arg(1)->ArgName("draw_test")->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenFingerLines)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
-// Resident memory the start-up windows add, per set, over sets kept alive so that freed memory
-// is not reused by the next set. One set of each first, to load what Qt loads once.
-double residentGrowthPerSet(bool withDrawTest, std::vector<std::unique_ptr<QWidget>> *kept)
+// Resident memory the start-up windows add, per set: sets kept alive (so that no set reuses
+// what another freed), made in turns with and without the draw test (so that both meet the
+// heap alike), before anything else runs. One set of each first, to load what Qt loads once.
+struct ResidentGrowth
+{
+    double without = 0;
+    double with = 0;
+};
+
+ResidentGrowth measureResidentGrowth()
 {
     constexpr int sets = 8;
-    const long before = residentBytes();
-    for (int i = 0; i < sets; ++i)
-        kept->push_back(makeStartupWindows(withDrawTest));
-    return double(residentBytes() - before) / sets;
-}
-
-void printSummary()
-{
     std::vector<std::unique_ptr<QWidget>> kept;
     kept.push_back(makeStartupWindows(true));
     kept.push_back(makeStartupWindows(false));
-    const double without = residentGrowthPerSet(false, &kept);
-    const double with = residentGrowthPerSet(true, &kept);
-    kept.clear();
+    ResidentGrowth growth;
+    for (int i = 0; i < 2 * sets; ++i) {
+        const bool withDrawTest = i % 2 != 0;
+        const long before = residentBytes();
+        kept.push_back(makeStartupWindows(withDrawTest));
+        (withDrawTest ? growth.with : growth.without) += double(residentBytes() - before) / sets;
+    }
+    return growth;
+}
+
+void printSummary(const ResidentGrowth &growth)
+{
+    const double without = growth.without;
+    const double with = growth.with;
 
     std::printf("\nStart-up windows, best of 3 (targets: ratios <= 1.1)\n");
-    std::printf("  %-34s %10.2f ms %10.0f KiB resident\n", "without the draw test",
-                bestMs["without"], without / 1024);
-    std::printf("  %-34s %10.2f ms %10.0f KiB resident\n", "with the draw test", bestMs["with"],
-                with / 1024);
-    std::printf("  %-34s %10.2f    %10.2f\n", "ratio", bestMs["with"] / bestMs["without"],
-                without > 0 ? with / without : 0.0);
+    std::printf("  %-26s %9s %12s %14s\n", "", "wall ms", "processor ms", "resident KiB");
+    std::printf("  %-26s %9.2f %12.2f %14.0f\n", "without the draw test", bestMs["without"],
+                bestCpuMs["without"], without / 1024);
+    std::printf("  %-26s %9.2f %12.2f %14.0f\n", "with the draw test", bestMs["with"],
+                bestCpuMs["with"], with / 1024);
+    std::printf("  %-26s %9.2f %12.2f %14.2f\n", "ratio", bestMs["with"] / bestMs["without"],
+                bestCpuMs["with"] / bestCpuMs["without"], without > 0 ? with / without : 0.0);
     std::printf("  (a whole 10,000 x 1,000 weight table would add %.0f KiB to each start)\n",
                 10000.0 * 1000 * sizeof(double) / 1024);
     std::printf("\nTen fingers drawing strokes at 1920 x 1080, one touch frame, best of 3\n");
-    std::printf("  %-34s %10.3f ms %9.1f%% of the %.0f ms between frames (target <= 10%%)\n",
-                "line mode", bestMs["ten fingers"], 100 * bestMs["ten fingers"] / framePeriodMs,
-                framePeriodMs);
+    for (const auto &[what, best] : {std::make_pair("wall", &bestMs),
+                                     std::make_pair("processor", &bestCpuMs)})
+        std::printf("  %-10s %8.3f ms %6.1f%% of the %.0f ms between frames (target <= 10%%)\n",
+                    what, (*best)["ten fingers"], 100 * (*best)["ten fingers"] / framePeriodMs,
+                    framePeriodMs);
 }
 } // namespace
 
@@ -182,8 +216,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    const ResidentGrowth growth = measureResidentGrowth();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printSummary();
+    printSummary(growth);
     return 0;
 }

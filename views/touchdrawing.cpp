@@ -161,11 +161,18 @@ void splineSamples(const QVector<QPointF> &points, const SplineWeights &weights,
                    QVector<QPointF> *samples)
 {
     samples->clear();
+    double u = 2.0;
+    appendSplineSamples(points, weights, samples, &u);
+}
+
+void appendSplineSamples(const QVector<QPointF> &points, const SplineWeights &weights,
+                         QVector<QPointF> *samples, double *u)
+{
     const int count = points.size();
     if (count > 2)
         samples->reserve(10 * (count - 2) + 1);
-    for (double u = 2.0; u < count; u += 0.1)
-        samples->append(weights.sample(int(u * 10.0), points.constData(), count));
+    for (; *u < count; *u += 0.1)
+        samples->append(weights.sample(int(*u * 10.0), points.constData(), count));
 }
 
 bool holdStep(int *counter, int *lastSeen, int *ticks, int ticksToFire)
@@ -272,10 +279,20 @@ void TouchDrawing::drawStroke(QPainter &painter, int slot, quint8 id)
 {
     const size_t i = size_t(slot);
     QVector<QPointF> &points = strokePoints[i];
-    if (points.size() > strokeStartCopies)
+    bool grown = sampledPoints[i] == points.size() - 1 && !smoothPoints[i].isEmpty();
+    if (points.size() > strokeStartCopies) {
         points.remove(0, strokeTrim);
+        grown = false;
+    }
     QVector<QPointF> &samples = smoothPoints[i];
-    splineSamples(points, splineWeights, &samples);
+    // Most moves only add a point at the end: the samples up to it stay, which saves most of
+    // the work of a frame with many fingers.
+    if (!grown) {
+        samples.clear();
+        sampledUpTo[i] = 2.0;
+    }
+    appendSplineSamples(points, splineWeights, &samples, &sampledUpTo[i]);
+    sampledPoints[i] = points.size();
 
     painter.setPen(fixedSize ? strokePen(touchColors[id & 7], penWidthFixSize)
                              : strokePen(Qt::black, penWidth));

@@ -87,6 +87,10 @@ private:
 // sample read from row trunc(u x 10). Replaces `samples`.
 void splineSamples(const QVector<QPointF> &points, const SplineWeights &weights,
                    QVector<QPointF> *samples);
+// The same loop carried on from `*u` (the value it stopped at) after points were appended:
+// samples before it read only the points that were there, so they stay as they are.
+void appendSplineSamples(const QVector<QPointF> &points, const SplineWeights &weights,
+                         QVector<QPointF> *samples, double *u);
 
 // One hold tick of one button's counter: a changed counter adds a tick, an unchanged one
 // resets the ticks. At `ticksToFire` ticks the counter, its last value and its ticks go back to
@@ -136,6 +140,10 @@ public:
     std::array<QVector<QPointF>, MAX_TOUCH_POINTS> smoothPoints;
     std::array<QPointF, MAX_TOUCH_POINTS> lastDrawnFrom{};
     std::array<QPointF, MAX_TOUCH_POINTS> lastDrawnTo{};
+    // Where each slot's sampling stopped, and how many stroke points it had then: a stroke that
+    // only grew is sampled on from there.
+    std::array<double, MAX_TOUCH_POINTS> sampledUpTo{};
+    std::array<int, MAX_TOUCH_POINTS> sampledPoints{};
     std::array<TouchPoint, MAX_TOUCH_POINTS> previousTouch{};
     std::array<bool, MAX_TOUCH_POINTS> bigTouch{};
     std::array<int, MAX_TOUCH_POINTS> lastStrokeX{};

@@ -1,4 +1,5 @@
 #include "windowkit/globals.h"
+#include "app/hidbackendchoice.h"
 #include "app/mainwindow.h"
 #include "app/qdebugstream.h"
 #include "app/windowlinkhooks.h"
@@ -12,6 +13,9 @@
 #include "sim/simulatedhidbackend.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_draw.h"
+#include "windowkit/pointertouchinput.h"
+
+#include "support/simulatedlinkrig.h"
 #include "views/subw_signalshow.h"
 #include "app/subw_about.h"
 
@@ -517,6 +521,28 @@ private slots:
         QCOMPARE(drawWindow.data(), first);
         QVERIFY(drawWindow->isVisible());
         drawWindow->hide();
+    }
+
+    // On the simulated frame a left-button press on a window that takes touches is a touch of
+    // the frame, read by the link where it was pressed.
+    void mouseTouchesTheSimulatedFrame()
+    {
+        SimulatedLinkRig<> rig;
+        rig.backend.addFrame();
+        routeMouseTouches(rig.backend);
+        QVERIFY(rig.connect());
+        QWidget window;
+        window.setGeometry(0, 0, 400, 300);
+        attachPointerTouches(&window);
+        window.show();
+        const QPoint at(200, 150);
+        QTest::mousePress(&window, Qt::LeftButton, {}, at);
+        rig.run(40);
+        setPointerTouchTarget(nullptr);
+        QCOMPARE(int(rig.link.touchPointCount), 1);
+        QCOMPARE(QPoint(rig.link.touchPoints[0].x, rig.link.touchPoints[0].y),
+                 frameCoordinates(window.mapToGlobal(at), window.screen()->geometry()));
+        QCOMPARE(rig.link.touchPoints[0].status, 9u);
     }
 
     void scanRefreshesShownDeviceList()

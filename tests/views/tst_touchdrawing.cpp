@@ -255,6 +255,39 @@ private slots:
         }
     }
 
+    // Drawn move by move, through trims of its oldest points, a stroke keeps exactly the samples
+    // that sampling its points afresh gives.
+    void strokeSamplesStayExact()
+    {
+        QImage canvas(800, 600, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        TouchDrawing drawing;
+        drawing.lineMode = true;
+        TouchDrawing::Frame frame;
+        frame.size = canvas.size();
+        QPainter painter(&canvas);
+        int trims = 0;
+        for (int step = 0; step < 120; ++step) {
+            TouchPoint touch = touchAt(int(16000 + 12000 * std::cos(step * 0.02)),
+                                       int(16000 + 12000 * std::sin(step * 0.02)), 100, 100);
+            frame.nowMs = step * 10;
+            const int before = drawing.strokePoints[0].size();
+            drawing.paintTouchFrame(painter, &touch, 1, frame);
+            if (step < 2)
+                continue;
+            trims += drawing.strokePoints[0].size() < before ? 1 : 0;
+            QVector<QPointF> afresh;
+            splineSamples(drawing.strokePoints[0], drawing.splineWeights, &afresh);
+            const QVector<QPointF> &kept = drawing.smoothPoints[0];
+            QCOMPARE(kept.size(), afresh.size());
+            for (int i = 0; i < kept.size(); ++i) {
+                if (kept[i].x() != afresh[i].x() || kept[i].y() != afresh[i].y())
+                    QFAIL(qPrintable(QStringLiteral("step %1: sample %2 differs").arg(step).arg(i)));
+            }
+        }
+        QVERIFY(trims > 10);
+    }
+
     // Each character is one 100 ms tick: 'c' the counter changed since the last tick, '.' it
     // did not. The ticks at which the button was pressed.
     void hold_data()
