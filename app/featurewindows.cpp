@@ -1,6 +1,7 @@
 #include "app/featurewindows.h"
 
 #include "windowkit/globals.h"
+#include "calibration/subw_multicalibrate.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "views/subw_diagnostic.h"
@@ -22,6 +23,8 @@ subw_draw *createDrawWindow(QWidget *parent)
 
 void createStartupWindows(QWidget *parent)
 {
+    if (!multiCalibrateWindow)
+        multiCalibrateWindow = new subw_multiCalibrate(parent);
     if (!productInfoWindow)
         productInfoWindow = new subw_productInfo(parent);
     createDiagnosticWindow(parent);

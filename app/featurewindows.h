@@ -11,7 +11,6 @@ subw_diagnostic *createDiagnosticWindow(QWidget *parent);
 // The draw test (parent given); the existing one when there is one.
 subw_draw *createDrawWindow(QWidget *parent);
 
-// The windows the program makes at start, hidden, in their fixed order: product information,
-// self-test, draw test, gain table. The multi-area calibration window, first in that order, is
-// not in this build.
+// The windows the program makes at start, hidden, in their fixed order: multi-area
+// calibration, product information, self-test, draw test, gain table.
 void createStartupWindows(QWidget *parent);

@@ -4,10 +4,12 @@
 #include "app/featurewindows.h"
 #include "windowkit/globals.h"
 #include "app/signalviewwindowpeers.h"
+#include "calibration/subw_calibrateconf.h"
 #include "windowkit/windowsupport.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "link/usbcomm.h"
 #include "platform/devicemonitor.h"
+#include "platform/displayinfo.h"
 #include "platform/logline.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_draw.h"
@@ -85,13 +87,14 @@ MainWindow::~MainWindow()
 void MainWindow::setButtonsEnabled(bool enabled)
 {
     for (QPushButton *button :
-         {ui->puBn_diag, ui->puBn_productInfo, ui->puBn_showSgn, ui->puBn_drawPoint})
+         {ui->puBn_diag, ui->puBn_productInfo, ui->puBn_showSgn, ui->puBn_calibration,
+          ui->puBn_drawPoint})
         button->setEnabled(enabled);
 }
 
 QList<QPushButton *> MainWindow::unavailableButtons() const
 {
-    return {ui->puBn_calibration, ui->puBn_tuio};
+    return {ui->puBn_tuio};
 }
 
 void MainWindow::retranslate()
@@ -174,6 +177,14 @@ void MainWindow::on_puBn_showSgn_clicked()
         signalShowWindow->setPeers(&peers);
     }
     signalShowWindow->show();
+}
+
+void MainWindow::on_puBn_calibration_clicked()
+{
+    static const QtDisplayInfo display;
+    if (!calibrateConfWindow)
+        calibrateConfWindow = new subw_calibrateConf(this, &display);
+    calibrateConfWindow->show();
 }
 
 void MainWindow::on_puBn_diag_clicked()

@@ -1,10 +1,7 @@
 #pragma once
 // Routes the device link's calls to the windows, through their program-wide pointers: the gain
 // table and product information window (through DeviceWindows), the signal view, the self-test
-// window, the draw test and the main window.
-//
-// The calibration target window is not in this build: its hook does nothing, because that
-// window does not exist, not because the call is ignored.
+// window, the draw test, the calibration target window and the main window.
 //
 // Thread: GUI thread only, like every hook.
 

@@ -3,6 +3,7 @@
 // it, and the coefficient export file. Explicit offsets, little-endian. Any thread.
 
 #include "calibration/calibrationarithmetic.h"
+#include "calibration/multiarealayout.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -34,16 +35,7 @@ struct CoefficientSet
 };
 
 // Multi-area layout: frame and display sizes, the display's offset, the number of areas.
-struct AreaLayout
-{
-    float touchx = 0;
-    float touchy = 0;
-    float dispx = 0;
-    float dispy = 0;
-    float dispxoff = 0;
-    float dispyoff = 0;
-    qint32 areas = 0;
-};
+using AreaLayout = MultiAreaLayout;
 
 struct CalibrationBlock
 {

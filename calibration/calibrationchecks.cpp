@@ -7,14 +7,13 @@
 #include <algorithm>
 
 namespace {
-const char *const CONTEXT = "subw_calibrateConf";
 const int MIN_AREA_WIDTH = 320;
 const int MIN_AREA_HEIGHT = 240;
 const qint64 FRAME_UNITS = 32768;
 
 QString translated(const char *text)
 {
-    return QCoreApplication::translate(CONTEXT, text);
+    return QCoreApplication::translate("subw_calibrateConf", text);
 }
 
 qint32 frameUnits(qint64 pixels, int screenSize)
@@ -29,7 +28,8 @@ quint16 checkMargin(const QString &field, int screenSize, const char *name, QStr
     if (value >= screenSize / 30 && value <= screenSize)
         return quint16(value);
     message += translated(name) + QStringLiteral("(%1,%2), ").arg(screenSize / 30).arg(screenSize) +
-               translated("UseDefault") + QStringLiteral(" %1!\n").arg(screenSize / 20);
+               QCoreApplication::translate("subw_calibrateConf", "UseDefault") +
+               QStringLiteral(" %1!\n").arg(screenSize / 20);
     return quint16(screenSize / 20);
 }
 } // namespace
@@ -53,17 +53,23 @@ AreaCheck checkAreaWindow(const AreaFields &fields, int screenWidth, int screenH
             check.area.x = int(x);
         const qint64 y = fieldNumber(fields.offsetY);
         if (y < 0 || y >= screenHeight)
-            check.message += translated("Window Offset y out of range!") + QLatin1Char('\n');
+            check.message +=
+                QCoreApplication::translate("subw_calibrateConf", "Window Offset y out of range!") +
+                QLatin1Char('\n');
         else
             check.area.y = int(y);
         const qint64 w = fieldNumber(fields.width);
         if (w < MIN_AREA_WIDTH || check.area.x + w > screenWidth)
-            check.message += translated("Window Width out of range!") + QLatin1Char('\n');
+            check.message +=
+                QCoreApplication::translate("subw_calibrateConf", "Window Width out of range!") +
+                QLatin1Char('\n');
         else
             check.area.width = int(w);
         const qint64 h = fieldNumber(fields.height);
         if (h < MIN_AREA_HEIGHT || check.area.y + h > screenHeight)
-            check.message += translated("Window Height out of range!") + QLatin1Char('\n');
+            check.message +=
+                QCoreApplication::translate("subw_calibrateConf", "Window Height out of range!") +
+                QLatin1Char('\n');
         else
             check.area.height = int(h);
     }

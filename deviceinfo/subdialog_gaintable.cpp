@@ -158,8 +158,11 @@ void subDialog_gainTable::showEvent(QShowEvent *event)
              ui->checkBox__userGainBalance, ui->checkBox_uartOn, ui->comboBox_uartReport,
              ui->checkBox_uartOnUser, ui->comboBox_uartReportUser, ui->label})
         hidden->hide();
-    // The minimum size, wider where the headers of this language need it.
+    // The minimum size, wider where the headers of this language need it. The nested layouts
+    // still count the widgets hidden just now until they are told.
     fitHeaders();
+    for (QLayout *nested : findChildren<QLayout *>())
+        nested->invalidate();
     resize(minimumSize().expandedTo(layout()->minimumSize()));
     centreOnMainScreen(this);
     on_pushButton_read_clicked();

@@ -396,6 +396,25 @@
     </message>
 </context>
 <context>
+    <name>subDialog_orientation</name>
+    <message>
+        <source>Display Orientation</source>
+        <translation>显示方向</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>显示器：</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>方向自动识别</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>当前为:</translation>
+    </message>
+</context>
+<context>
     <name>subDialog_report</name>
     <message>
         <source>检测报告</source>
@@ -463,6 +482,288 @@
     <message>
         <source>无法打开用户手册：%1</source>
         <translation>无法打开用户手册：%1</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrate</name>
+    <message>
+        <source>校准</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Press &apos;ESC&apos; key or dual-touch more than 3 seconds to Exit!</source>
+        <translation>按“ESC”键或双指触摸超过3秒退出！</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrateConf</name>
+    <message>
+        <source>校 准</source>
+        <translation>校 准</translation>
+    </message>
+    <message>
+        <source>区域校准模式</source>
+        <translation>区域校准模式</translation>
+    </message>
+    <message>
+        <source>屏蔽区域外触摸</source>
+        <translation>屏蔽区域外触摸</translation>
+    </message>
+    <message>
+        <source>左上角X坐标(pixel)：</source>
+        <translation>左上角X坐标(pixel)：</translation>
+    </message>
+    <message>
+        <source>左上角Y坐标(pixel)：</source>
+        <translation>左上角Y坐标(pixel)：</translation>
+    </message>
+    <message>
+        <source>区域宽度(pixel)：</source>
+        <translation>区域宽度(pixel)：</translation>
+    </message>
+    <message>
+        <source>区域高度(pixel)：</source>
+        <translation>区域高度(pixel)：</translation>
+    </message>
+    <message>
+        <source>边缘坐标扩展</source>
+        <translation>边缘坐标扩展</translation>
+    </message>
+    <message>
+        <source>左边(mm)：</source>
+        <translation>左边(mm)：</translation>
+    </message>
+    <message>
+        <source>右边(mm)：</source>
+        <translation>右边(mm)：</translation>
+    </message>
+    <message>
+        <source>上边(mm)：</source>
+        <translation>上边(mm)：</translation>
+    </message>
+    <message>
+        <source>下边(mm)：</source>
+        <translation>下边(mm)：</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>显示器：</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>方向自动识别</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>当前为:</translation>
+    </message>
+    <message>
+        <source>校准点：</source>
+        <translation>校准点：</translation>
+    </message>
+    <message>
+        <source>辅助校准点</source>
+        <translation>辅助校准点</translation>
+    </message>
+    <message>
+        <source>校准点距离触摸边缘像素</source>
+        <translation>校准点距离触摸边缘像素</translation>
+    </message>
+    <message>
+        <source>左(pixel）：</source>
+        <translation>左(pixel）：</translation>
+    </message>
+    <message>
+        <source>右(pixel）：</source>
+        <translation>右(pixel）：</translation>
+    </message>
+    <message>
+        <source>上(pixel）：</source>
+        <translation>上(pixel）：</translation>
+    </message>
+    <message>
+        <source>下(pixel）：</source>
+        <translation>下(pixel）：</translation>
+    </message>
+    <message>
+        <source>导出结果</source>
+        <translation>导出结果</translation>
+    </message>
+    <message>
+        <source>Windows系统校准</source>
+        <translation>Windows系统校准</translation>
+    </message>
+    <message>
+        <source>多区域校准</source>
+        <translation>多区域校准</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>开始校准</translation>
+    </message>
+    <message>
+        <source>调整方向并下载</source>
+        <translation>调整方向并下载</translation>
+    </message>
+    <message>
+        <source>[不旋转]</source>
+        <translation>[不旋转]</translation>
+    </message>
+    <message>
+        <source>[顺时针旋转90°]</source>
+        <translation>[顺时针旋转90°]</translation>
+    </message>
+    <message>
+        <source>[旋转180°]</source>
+        <translation>[旋转180°]</translation>
+    </message>
+    <message>
+        <source>[逆时针旋转90°]</source>
+        <translation>[逆时针旋转90°]</translation>
+    </message>
+    <message>
+        <source>[横向]</source>
+        <translation>[横向]</translation>
+    </message>
+    <message>
+        <source>[纵向]</source>
+        <translation>[纵向]</translation>
+    </message>
+    <message>
+        <source>[横向翻转]</source>
+        <translation>[横向翻转]</translation>
+    </message>
+    <message>
+        <source>[纵向翻转]</source>
+        <translation>[纵向翻转]</translation>
+    </message>
+    <message>
+        <source>未读到触摸框的灯数，无法进行边缘坐标扩展。</source>
+        <translation>未读到触摸框的灯数，无法进行边缘坐标扩展。</translation>
+    </message>
+    <message>
+        <source>均匀拉升会导致定位误差！</source>
+        <translation>均匀拉升会导致定位误差！</translation>
+    </message>
+    <message>
+        <source>本系统不提供Windows系统校准。</source>
+        <translation>本系统不提供Windows系统校准。</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>固件版本太低，不支持该功能。</source>
+        <translation>固件版本太低，不支持该功能。</translation>
+    </message>
+    <message>
+        <source>无法读取屏幕尺寸！</source>
+        <translation>无法读取屏幕尺寸！</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均误差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>误差较大！建议重新校准！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>触摸坐标范围：</translation>
+    </message>
+    <message>
+        <source>校准完成！</source>
+        <translation>校准完成！</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>无校准数据，请先校准！</translation>
+    </message>
+    <message>
+        <source>清除校准数据</source>
+        <translation>清除校准数据</translation>
+    </message>
+    <message>
+        <source>确定清除校准数据吗？</source>
+        <translation>确定清除校准数据吗？</translation>
+    </message>
+    <message>
+        <source>清除后触摸点将恢复原始位置。</source>
+        <translation>清除后触摸点将恢复原始位置。</translation>
+    </message>
+    <message>
+        <source>校准尚未完成，校准数据无效！</source>
+        <translation>校准尚未完成，校准数据无效！</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>无法创建文件！</translation>
+    </message>
+    <message>
+        <source>设备忙，请稍后再试！</source>
+        <translation>设备忙，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>校准数据下载失败！</source>
+        <translation>校准数据下载失败！</translation>
+    </message>
+    <message>
+        <source>Window Offset y out of range!</source>
+        <translation>窗口Y偏移超出范围！</translation>
+    </message>
+    <message>
+        <source>Window Width out of range!</source>
+        <translation>窗口宽度超出范围！</translation>
+    </message>
+    <message>
+        <source>Window Height out of range!</source>
+        <translation>窗口高度超出范围！</translation>
+    </message>
+    <message>
+        <source>InvalidParamLeft</source>
+        <translation>左边距无效</translation>
+    </message>
+    <message>
+        <source>InvalidParamRight</source>
+        <translation>右边距无效</translation>
+    </message>
+    <message>
+        <source>InvalidParamUp</source>
+        <translation>上边距无效</translation>
+    </message>
+    <message>
+        <source>InvalidParamDown</source>
+        <translation>下边距无效</translation>
+    </message>
+    <message>
+        <source>UseDefault</source>
+        <translation>使用默认值</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校准失败！</translation>
+    </message>
+    <message>
+        <source>CalibrationFinished</source>
+        <translation>校准完成！</translation>
+    </message>
+    <message>
+        <source>DownloadFinish</source>
+        <translation>下载完成</translation>
+    </message>
+    <message>
+        <source>DownloadWait</source>
+        <translation>正在下载... </translation>
     </message>
 </context>
 <context>
@@ -629,6 +930,177 @@
     <message>
         <source>固定大小</source>
         <translation>固定大小</translation>
+    </message>
+</context>
+<context>
+    <name>subw_multiCalibrate</name>
+    <message>
+        <source>多区域校准</source>
+        <translation>多区域校准</translation>
+    </message>
+    <message>
+        <source>触摸框总长:</source>
+        <translation>触摸框总长:</translation>
+    </message>
+    <message>
+        <source>触摸框总宽:</source>
+        <translation>触摸框总宽:</translation>
+    </message>
+    <message>
+        <source>显示区总长:</source>
+        <translation>显示区总长:</translation>
+    </message>
+    <message>
+        <source>显示区总宽:</source>
+        <translation>显示区总宽:</translation>
+    </message>
+    <message>
+        <source>显示水平偏移:</source>
+        <translation>显示水平偏移:</translation>
+    </message>
+    <message>
+        <source>显示垂直偏移:</source>
+        <translation>显示垂直偏移:</translation>
+    </message>
+    <message>
+        <source>区域数量:</source>
+        <translation>区域数量:</translation>
+    </message>
+    <message>
+        <source>导 出</source>
+        <translation>导 出</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>导 入</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>添 加</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>删 除</translation>
+    </message>
+    <message>
+        <source>自动排列</source>
+        <translation>自动排列</translation>
+    </message>
+    <message>
+        <source>全部隐藏</source>
+        <translation>全部隐藏</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>开始校准</translation>
+    </message>
+    <message>
+        <source>下  载</source>
+        <translation>下  载</translation>
+    </message>
+    <message>
+        <source> No.</source>
+        <translation> No.</translation>
+    </message>
+    <message>
+        <source>Frame x0</source>
+        <translation>Frame x0</translation>
+    </message>
+    <message>
+        <source>Frame y0</source>
+        <translation>Frame y0</translation>
+    </message>
+    <message>
+        <source>Frame x1</source>
+        <translation>Frame x1</translation>
+    </message>
+    <message>
+        <source>Frame y1</source>
+        <translation>Frame y1</translation>
+    </message>
+    <message>
+        <source>Display x0</source>
+        <translation>Display x0</translation>
+    </message>
+    <message>
+        <source>Display y0</source>
+        <translation>Display y0</translation>
+    </message>
+    <message>
+        <source>Display x1</source>
+        <translation>Display x1</translation>
+    </message>
+    <message>
+        <source>Display y1</source>
+        <translation>Display y1</translation>
+    </message>
+    <message>
+        <source>too many areas!</source>
+        <translation>区域太多！</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>屏幕</translation>
+    </message>
+    <message>
+        <source>Touch Frame</source>
+        <translation>触摸框</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>无法创建文件！</translation>
+    </message>
+    <message>
+        <source>无法读取文件！</source>
+        <translation>无法读取文件！</translation>
+    </message>
+    <message>
+        <source>文件中没有区域布局！</source>
+        <translation>文件中没有区域布局！</translation>
+    </message>
+    <message>
+        <source>校准失败！</source>
+        <translation>校准失败！</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校准失败！</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均误差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>误差较大！建议重新校准！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>触摸坐标范围：</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>无校准数据，请先校准！</translation>
     </message>
 </context>
 <context>
@@ -947,6 +1419,273 @@
     <message>
         <source>Y右扫描</source>
         <translation>Y右扫描</translation>
+    </message>
+</context>
+<context>
+    <name>subw_tuio</name>
+    <message>
+        <source>TUIO</source>
+        <translation>TUIO</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.0</source>
+        <translation>安装 TUIO v1.0</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.1</source>
+        <translation>安装 TUIO v1.1</translation>
+    </message>
+    <message>
+        <source>服务选择：</source>
+        <translation>服务选择：</translation>
+    </message>
+    <message>
+        <source>服务状态：</source>
+        <translation>服务状态：</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>启动 flosc</source>
+        <translation>启动 flosc</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动</source>
+        <translation>删除 flosc 开机启动</translation>
+    </message>
+    <message>
+        <source>启动 UDP-TCP-Bridge</source>
+        <translation>启动 UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge</source>
+        <translation>停止 UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>卸载当前服务</source>
+        <translation>卸载当前服务</translation>
+    </message>
+    <message>
+        <source>TUIO 参数设置</source>
+        <translation>TUIO 参数设置</translation>
+    </message>
+    <message>
+        <source>Enable TUIO</source>
+        <translation>Enable TUIO</translation>
+    </message>
+    <message>
+        <source>Big Point(s) Only (&gt;5cm)</source>
+        <translation>Big Point(s) Only (&gt;5cm)</translation>
+    </message>
+    <message>
+        <source>Touch Size</source>
+        <translation>Touch Size</translation>
+    </message>
+    <message>
+        <source>Disable Native Touch</source>
+        <translation>Disable Native Touch</translation>
+    </message>
+    <message>
+        <source>Enable UDP Port</source>
+        <translation>Enable UDP Port</translation>
+    </message>
+    <message>
+        <source>Enable TCP Port</source>
+        <translation>Enable TCP Port</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Log Lever：</source>
+        <translation>Log Lever：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Cancle</source>
+        <translation>Cancle</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>服务名</source>
+        <translation>服务名</translation>
+    </message>
+    <message>
+        <source>显示名</source>
+        <translation>显示名</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Win32服务</source>
+        <translation>Win32服务</translation>
+    </message>
+    <message>
+        <source>驱动程序服务</source>
+        <translation>驱动程序服务</translation>
+    </message>
+    <message>
+        <source>打开服务管理失败！ 需要管理员权限运行！</source>
+        <translation>打开服务管理失败！ 需要管理员权限运行！</translation>
+    </message>
+    <message>
+        <source>获取服务失败</source>
+        <translation>获取服务失败</translation>
+    </message>
+    <message>
+        <source>获取服务成功</source>
+        <translation>获取服务成功</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>運行</source>
+        <translation>運行</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>有多个 TUIO 服务正在运行状态！请检查。       </source>
+        <translation>有多个 TUIO 服务正在运行状态！请检查。       </translation>
+    </message>
+    <message>
+        <source>Invalid Device Size</source>
+        <translation>Invalid Device Size</translation>
+    </message>
+    <message>
+        <source>Invalid UDP Host IP Address</source>
+        <translation>Invalid UDP Host IP Address</translation>
+    </message>
+    <message>
+        <source>UDP Port Number Select: [1024 ~ 65536]</source>
+        <translation>UDP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>Invalid TCP Host IP Address</source>
+        <translation>Invalid TCP Host IP Address</translation>
+    </message>
+    <message>
+        <source>TCP Port Number Select: [1024 ~ 65536]</source>
+        <translation>TCP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>正在启动</source>
+        <translation>正在启动</translation>
+    </message>
+    <message>
+        <source>正在运行，确认要停止该服务吗？       </source>
+        <translation>正在运行，确认要停止该服务吗？       </translation>
+    </message>
+    <message>
+        <source>启动服务失败!</source>
+        <translation>启动服务失败!</translation>
+    </message>
+    <message>
+        <source>停止服务失败!</source>
+        <translation>停止服务失败!</translation>
+    </message>
+    <message>
+        <source>卸载完成，需要重新启动此工具！</source>
+        <translation>卸载完成，需要重新启动此工具！</translation>
+    </message>
+    <message>
+        <source>打开服务失败</source>
+        <translation>打开服务失败</translation>
+    </message>
+    <message>
+        <source>启动服务成功</source>
+        <translation>启动服务成功</translation>
+    </message>
+    <message>
+        <source>启动服务失败</source>
+        <translation>启动服务失败</translation>
+    </message>
+    <message>
+        <source>停止服务成功</source>
+        <translation>停止服务成功</translation>
+    </message>
+    <message>
+        <source>停止服务失败</source>
+        <translation>停止服务失败</translation>
+    </message>
+    <message>
+        <source>删除 flosc 成功！       </source>
+        <translation>删除 flosc 成功！       </translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Brudge 成功！       </source>
+        <translation>停止 UDP-TCP-Brudge 成功！       </translation>
+    </message>
+    <message>
+        <source>此系统不支持安装包和卸载程序。</source>
+        <translation>此系统不支持安装包和卸载程序。</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动失败：</source>
+        <translation>删除 flosc 开机启动失败：</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge 失败：</source>
+        <translation>停止 UDP-TCP-Bridge 失败：</translation>
+    </message>
+    <message>
+        <source>无法启动桥接程序：</source>
+        <translation>无法启动桥接程序：</translation>
+    </message>
+    <message>
+        <source>未找到安装包：</source>
+        <translation>未找到安装包：</translation>
+    </message>
+    <message>
+        <source>卸载失败：</source>
+        <translation>卸载失败：</translation>
+    </message>
+    <message>
+        <source>产品代码设置无效：</source>
+        <translation>产品代码设置无效：</translation>
+    </message>
+    <message>
+        <source>安装失败：</source>
+        <translation>安装失败：</translation>
     </message>
 </context>
 </TS>

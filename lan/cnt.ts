@@ -396,6 +396,25 @@
     </message>
 </context>
 <context>
+    <name>subDialog_orientation</name>
+    <message>
+        <source>Display Orientation</source>
+        <translation>顯示方向</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>顯示器：</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>方向自動識別</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>當前為:</translation>
+    </message>
+</context>
+<context>
     <name>subDialog_report</name>
     <message>
         <source>检测报告</source>
@@ -463,6 +482,288 @@
     <message>
         <source>无法打开用户手册：%1</source>
         <translation>無法打開用戶手冊：%1</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrate</name>
+    <message>
+        <source>校准</source>
+        <translation>校準</translation>
+    </message>
+    <message>
+        <source>Press &apos;ESC&apos; key or dual-touch more than 3 seconds to Exit!</source>
+        <translation>按「ESC」鍵或雙指觸摸超過3秒退出！</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrateConf</name>
+    <message>
+        <source>校 准</source>
+        <translation>校 準</translation>
+    </message>
+    <message>
+        <source>区域校准模式</source>
+        <translation>區域校準模式</translation>
+    </message>
+    <message>
+        <source>屏蔽区域外触摸</source>
+        <translation>屏蔽區域外觸摸</translation>
+    </message>
+    <message>
+        <source>左上角X坐标(pixel)：</source>
+        <translation>左上角X座標(pixel)：</translation>
+    </message>
+    <message>
+        <source>左上角Y坐标(pixel)：</source>
+        <translation>左上角Y座標(pixel)：</translation>
+    </message>
+    <message>
+        <source>区域宽度(pixel)：</source>
+        <translation>區域寬度(pixel)：</translation>
+    </message>
+    <message>
+        <source>区域高度(pixel)：</source>
+        <translation>區域高度(pixel)：</translation>
+    </message>
+    <message>
+        <source>边缘坐标扩展</source>
+        <translation>邊緣座標擴展</translation>
+    </message>
+    <message>
+        <source>左边(mm)：</source>
+        <translation>左邊(mm)：</translation>
+    </message>
+    <message>
+        <source>右边(mm)：</source>
+        <translation>右邊(mm)：</translation>
+    </message>
+    <message>
+        <source>上边(mm)：</source>
+        <translation>上邊(mm)：</translation>
+    </message>
+    <message>
+        <source>下边(mm)：</source>
+        <translation>下邊(mm)：</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>顯示器：</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>方向自動識別</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>當前為:</translation>
+    </message>
+    <message>
+        <source>校准点：</source>
+        <translation>校準點：</translation>
+    </message>
+    <message>
+        <source>辅助校准点</source>
+        <translation>輔助校準點</translation>
+    </message>
+    <message>
+        <source>校准点距离触摸边缘像素</source>
+        <translation>校準點距離觸摸邊緣像素</translation>
+    </message>
+    <message>
+        <source>左(pixel）：</source>
+        <translation>左(pixel）：</translation>
+    </message>
+    <message>
+        <source>右(pixel）：</source>
+        <translation>右(pixel）：</translation>
+    </message>
+    <message>
+        <source>上(pixel）：</source>
+        <translation>上(pixel）：</translation>
+    </message>
+    <message>
+        <source>下(pixel）：</source>
+        <translation>下(pixel）：</translation>
+    </message>
+    <message>
+        <source>导出结果</source>
+        <translation>匯出結果</translation>
+    </message>
+    <message>
+        <source>Windows系统校准</source>
+        <translation>Windows系統校準</translation>
+    </message>
+    <message>
+        <source>多区域校准</source>
+        <translation>多區域校準</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢復預設</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>開始校準</translation>
+    </message>
+    <message>
+        <source>调整方向并下载</source>
+        <translation>調整方向並下載</translation>
+    </message>
+    <message>
+        <source>[不旋转]</source>
+        <translation>[不旋轉]</translation>
+    </message>
+    <message>
+        <source>[顺时针旋转90°]</source>
+        <translation>[順時針旋轉90°]</translation>
+    </message>
+    <message>
+        <source>[旋转180°]</source>
+        <translation>[旋轉180°]</translation>
+    </message>
+    <message>
+        <source>[逆时针旋转90°]</source>
+        <translation>[逆時針旋轉90°]</translation>
+    </message>
+    <message>
+        <source>[横向]</source>
+        <translation>[橫向]</translation>
+    </message>
+    <message>
+        <source>[纵向]</source>
+        <translation>[縱向]</translation>
+    </message>
+    <message>
+        <source>[横向翻转]</source>
+        <translation>[橫向翻轉]</translation>
+    </message>
+    <message>
+        <source>[纵向翻转]</source>
+        <translation>[縱向翻轉]</translation>
+    </message>
+    <message>
+        <source>未读到触摸框的灯数，无法进行边缘坐标扩展。</source>
+        <translation>未讀到觸摸框的燈數，無法進行邊緣座標擴展。</translation>
+    </message>
+    <message>
+        <source>均匀拉升会导致定位误差！</source>
+        <translation>均勻拉升會導致定位誤差！</translation>
+    </message>
+    <message>
+        <source>本系统不提供Windows系统校准。</source>
+        <translation>本系統不提供Windows系統校準。</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>設備未連接</translation>
+    </message>
+    <message>
+        <source>固件版本太低，不支持该功能。</source>
+        <translation>韌體版本太低，不支援該功能。</translation>
+    </message>
+    <message>
+        <source>无法读取屏幕尺寸！</source>
+        <translation>無法讀取螢幕尺寸！</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均誤差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>誤差較大！建議重新校準！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>觸摸座標範圍：</translation>
+    </message>
+    <message>
+        <source>校准完成！</source>
+        <translation>校準完成！</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>無校準數據，請先校準！</translation>
+    </message>
+    <message>
+        <source>清除校准数据</source>
+        <translation>清除校準數據</translation>
+    </message>
+    <message>
+        <source>确定清除校准数据吗？</source>
+        <translation>確定清除校準數據嗎？</translation>
+    </message>
+    <message>
+        <source>清除后触摸点将恢复原始位置。</source>
+        <translation>清除後觸摸點將恢復原始位置。</translation>
+    </message>
+    <message>
+        <source>校准尚未完成，校准数据无效！</source>
+        <translation>校準尚未完成，校準數據無效！</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>無法建立檔案！</translation>
+    </message>
+    <message>
+        <source>设备忙，请稍后再试！</source>
+        <translation>設備忙，請稍後再試！</translation>
+    </message>
+    <message>
+        <source>校准数据下载失败！</source>
+        <translation>校準數據下載失敗！</translation>
+    </message>
+    <message>
+        <source>Window Offset y out of range!</source>
+        <translation>視窗Y偏移超出範圍！</translation>
+    </message>
+    <message>
+        <source>Window Width out of range!</source>
+        <translation>視窗寬度超出範圍！</translation>
+    </message>
+    <message>
+        <source>Window Height out of range!</source>
+        <translation>視窗高度超出範圍！</translation>
+    </message>
+    <message>
+        <source>InvalidParamLeft</source>
+        <translation>左邊距無效</translation>
+    </message>
+    <message>
+        <source>InvalidParamRight</source>
+        <translation>右邊距無效</translation>
+    </message>
+    <message>
+        <source>InvalidParamUp</source>
+        <translation>上邊距無效</translation>
+    </message>
+    <message>
+        <source>InvalidParamDown</source>
+        <translation>下邊距無效</translation>
+    </message>
+    <message>
+        <source>UseDefault</source>
+        <translation>使用預設值</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校準失敗！</translation>
+    </message>
+    <message>
+        <source>CalibrationFinished</source>
+        <translation>校準完成！</translation>
+    </message>
+    <message>
+        <source>DownloadFinish</source>
+        <translation>下載完成</translation>
+    </message>
+    <message>
+        <source>DownloadWait</source>
+        <translation>正在下載... </translation>
     </message>
 </context>
 <context>
@@ -629,6 +930,177 @@
     <message>
         <source>固定大小</source>
         <translation>固定大小</translation>
+    </message>
+</context>
+<context>
+    <name>subw_multiCalibrate</name>
+    <message>
+        <source>多区域校准</source>
+        <translation>多區域校準</translation>
+    </message>
+    <message>
+        <source>触摸框总长:</source>
+        <translation>觸摸框總長:</translation>
+    </message>
+    <message>
+        <source>触摸框总宽:</source>
+        <translation>觸摸框總寬:</translation>
+    </message>
+    <message>
+        <source>显示区总长:</source>
+        <translation>顯示區總長:</translation>
+    </message>
+    <message>
+        <source>显示区总宽:</source>
+        <translation>顯示區總寬:</translation>
+    </message>
+    <message>
+        <source>显示水平偏移:</source>
+        <translation>顯示水平偏移:</translation>
+    </message>
+    <message>
+        <source>显示垂直偏移:</source>
+        <translation>顯示垂直偏移:</translation>
+    </message>
+    <message>
+        <source>区域数量:</source>
+        <translation>區域數量:</translation>
+    </message>
+    <message>
+        <source>导 出</source>
+        <translation>導 出</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>導 入</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>添 加</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>刪 除</translation>
+    </message>
+    <message>
+        <source>自动排列</source>
+        <translation>自動排列</translation>
+    </message>
+    <message>
+        <source>全部隐藏</source>
+        <translation>全部隱藏</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>開始校準</translation>
+    </message>
+    <message>
+        <source>下  载</source>
+        <translation>下  載</translation>
+    </message>
+    <message>
+        <source> No.</source>
+        <translation> No.</translation>
+    </message>
+    <message>
+        <source>Frame x0</source>
+        <translation>Frame x0</translation>
+    </message>
+    <message>
+        <source>Frame y0</source>
+        <translation>Frame y0</translation>
+    </message>
+    <message>
+        <source>Frame x1</source>
+        <translation>Frame x1</translation>
+    </message>
+    <message>
+        <source>Frame y1</source>
+        <translation>Frame y1</translation>
+    </message>
+    <message>
+        <source>Display x0</source>
+        <translation>Display x0</translation>
+    </message>
+    <message>
+        <source>Display y0</source>
+        <translation>Display y0</translation>
+    </message>
+    <message>
+        <source>Display x1</source>
+        <translation>Display x1</translation>
+    </message>
+    <message>
+        <source>Display y1</source>
+        <translation>Display y1</translation>
+    </message>
+    <message>
+        <source>too many areas!</source>
+        <translation>區域太多！</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>螢幕</translation>
+    </message>
+    <message>
+        <source>Touch Frame</source>
+        <translation>觸摸框</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>配置檔案</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>無法建立檔案！</translation>
+    </message>
+    <message>
+        <source>无法读取文件！</source>
+        <translation>無法讀取檔案！</translation>
+    </message>
+    <message>
+        <source>文件中没有区域布局！</source>
+        <translation>檔案中沒有區域佈局！</translation>
+    </message>
+    <message>
+        <source>校准失败！</source>
+        <translation>校準失敗！</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校準失敗！</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均誤差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>誤差較大！建議重新校準！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>觸摸座標範圍：</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>設備未連接</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>無校準數據，請先校準！</translation>
     </message>
 </context>
 <context>
@@ -947,6 +1419,273 @@
     <message>
         <source>Y右扫描</source>
         <translation>Y右掃描</translation>
+    </message>
+</context>
+<context>
+    <name>subw_tuio</name>
+    <message>
+        <source>TUIO</source>
+        <translation>TUIO</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.0</source>
+        <translation>安裝 TUIO v1.0</translation>
+    </message>
+    <message>
+        <source>安装 TUIO v1.1</source>
+        <translation>安裝 TUIO v1.1</translation>
+    </message>
+    <message>
+        <source>服务选择：</source>
+        <translation>服務選擇：</translation>
+    </message>
+    <message>
+        <source>服务状态：</source>
+        <translation>服務狀態：</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>啟動</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>启动 flosc</source>
+        <translation>啟動 flosc</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动</source>
+        <translation>刪除 flosc 開機啟動</translation>
+    </message>
+    <message>
+        <source>启动 UDP-TCP-Bridge</source>
+        <translation>啟動 UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge</source>
+        <translation>停止 UDP-TCP-Bridge</translation>
+    </message>
+    <message>
+        <source>卸载当前服务</source>
+        <translation>卸載當前服務</translation>
+    </message>
+    <message>
+        <source>TUIO 参数设置</source>
+        <translation>TUIO 參數設置</translation>
+    </message>
+    <message>
+        <source>Enable TUIO</source>
+        <translation>啟用 TUIO</translation>
+    </message>
+    <message>
+        <source>Big Point(s) Only (&gt;5cm)</source>
+        <translation>僅大觸點 (&gt;5cm)</translation>
+    </message>
+    <message>
+        <source>Touch Size</source>
+        <translation>觸點尺寸</translation>
+    </message>
+    <message>
+        <source>Disable Native Touch</source>
+        <translation>停用系統觸控</translation>
+    </message>
+    <message>
+        <source>Enable UDP Port</source>
+        <translation>啟用 UDP 埠</translation>
+    </message>
+    <message>
+        <source>Enable TCP Port</source>
+        <translation>啟用 TCP 埠</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>埠:</translation>
+    </message>
+    <message>
+        <source>Log Lever：</source>
+        <translation>日誌級別：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>Cancle</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>服务名</source>
+        <translation>服務名</translation>
+    </message>
+    <message>
+        <source>显示名</source>
+        <translation>顯示名</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Win32服务</source>
+        <translation>程式服務</translation>
+    </message>
+    <message>
+        <source>驱动程序服务</source>
+        <translation>驅動程式服務</translation>
+    </message>
+    <message>
+        <source>打开服务管理失败！ 需要管理员权限运行！</source>
+        <translation>打開服務管理失敗！ 需要管理員權限運行！</translation>
+    </message>
+    <message>
+        <source>获取服务失败</source>
+        <translation>獲取服務失敗</translation>
+    </message>
+    <message>
+        <source>获取服务成功</source>
+        <translation>獲取服務成功</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>運行</translation>
+    </message>
+    <message>
+        <source>運行</source>
+        <translation>運行</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>運行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>繼續</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>有多个 TUIO 服务正在运行状态！请检查。       </source>
+        <translation>有多個 TUIO 服務正在運行狀態！請檢查。       </translation>
+    </message>
+    <message>
+        <source>Invalid Device Size</source>
+        <translation>無效的設備尺寸</translation>
+    </message>
+    <message>
+        <source>Invalid UDP Host IP Address</source>
+        <translation>無效的 UDP 主機 IP 位址</translation>
+    </message>
+    <message>
+        <source>UDP Port Number Select: [1024 ~ 65536]</source>
+        <translation>UDP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>Invalid TCP Host IP Address</source>
+        <translation>無效的 TCP 主機 IP 位址</translation>
+    </message>
+    <message>
+        <source>TCP Port Number Select: [1024 ~ 65536]</source>
+        <translation>TCP Port Number Select: [1024 ~ 65536]</translation>
+    </message>
+    <message>
+        <source>正在启动</source>
+        <translation>正在啟動</translation>
+    </message>
+    <message>
+        <source>正在运行，确认要停止该服务吗？       </source>
+        <translation>正在運行，確認要停止該服務嗎？       </translation>
+    </message>
+    <message>
+        <source>启动服务失败!</source>
+        <translation>啟動服務失敗!</translation>
+    </message>
+    <message>
+        <source>停止服务失败!</source>
+        <translation>停止服務失敗!</translation>
+    </message>
+    <message>
+        <source>卸载完成，需要重新启动此工具！</source>
+        <translation>卸載完成，需要重新啟動此工具！</translation>
+    </message>
+    <message>
+        <source>打开服务失败</source>
+        <translation>打開服務失敗</translation>
+    </message>
+    <message>
+        <source>启动服务成功</source>
+        <translation>啟動服務成功</translation>
+    </message>
+    <message>
+        <source>启动服务失败</source>
+        <translation>啟動服務失敗</translation>
+    </message>
+    <message>
+        <source>停止服务成功</source>
+        <translation>停止服務成功</translation>
+    </message>
+    <message>
+        <source>停止服务失败</source>
+        <translation>停止服務失敗</translation>
+    </message>
+    <message>
+        <source>删除 flosc 成功！       </source>
+        <translation>刪除 flosc 成功！       </translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Brudge 成功！       </source>
+        <translation>停止 UDP-TCP-Bridge 成功！       </translation>
+    </message>
+    <message>
+        <source>此系统不支持安装包和卸载程序。</source>
+        <translation>此系統不支援安裝包和卸載程式。</translation>
+    </message>
+    <message>
+        <source>删除 flosc 开机启动失败：</source>
+        <translation>刪除 flosc 開機啟動失敗：</translation>
+    </message>
+    <message>
+        <source>停止 UDP-TCP-Bridge 失败：</source>
+        <translation>停止 UDP-TCP-Bridge 失敗：</translation>
+    </message>
+    <message>
+        <source>无法启动桥接程序：</source>
+        <translation>無法啟動橋接程式：</translation>
+    </message>
+    <message>
+        <source>未找到安装包：</source>
+        <translation>未找到安裝包：</translation>
+    </message>
+    <message>
+        <source>卸载失败：</source>
+        <translation>卸載失敗：</translation>
+    </message>
+    <message>
+        <source>产品代码设置无效：</source>
+        <translation>產品代碼設置無效：</translation>
+    </message>
+    <message>
+        <source>安装失败：</source>
+        <translation>安裝失敗：</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@ packages=(
     cmake make g++ pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libqcustomplot-dev libhidapi-dev libudev-dev libbenchmark-dev
+    qttranslations5-l10n
 )
 
 # One query for all of them, checked in the shell: each process started costs time on a busy

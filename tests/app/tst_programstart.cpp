@@ -7,6 +7,7 @@
 #include "windowkit/globals.h"
 #include "app/mainwindow.h"
 #include "app/programstart.h"
+#include "calibration/subw_multicalibrate.h"
 #include "windowkit/windowsupport.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
@@ -41,6 +42,8 @@ void check(bool condition, const char *what)
 
 int main(int argc, char **argv)
 {
+    // The program starts and quits for real here (its I/O thread, the event loop, the frame on
+    // the real clock), so it takes real time; the watchdog only ends a run that hangs.
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::seconds(120));
         std::fprintf(stderr, "FAIL: watchdog: the program did not end\n");
@@ -65,6 +68,7 @@ int main(int argc, char **argv)
     bool redirected = false;
     bool startWindowsHidden = false;
     bool startWindowsOwned = false;
+    bool multiAreaWindowFirst = false;
     bool selfTestNamesFrame = false;
     bool featureButtonsEnabled = false;
     bool missingFeaturesDisabled = false;
@@ -90,8 +94,14 @@ int main(int argc, char **argv)
         startWindowsHidden = startWindowsOwned && productInfoWindow->isHidden() &&
                              diagnosticWindow->isHidden() && drawWindow->isHidden() &&
                              gainTableDialog->isHidden();
-        // In the fixed order: self-test, draw test, gain table.
-        const QObjectList children = owner->children();
+        // Created first of them, hidden, parent the main window: first among its children.
+        const QObjectList &children = owner->children();
+        multiAreaWindowFirst = multiCalibrateWindow && multiCalibrateWindow->parent() == owner &&
+                               multiCalibrateWindow->isHidden() && productInfoWindow &&
+                               children.indexOf(multiCalibrateWindow) >= 0 &&
+                               children.indexOf(multiCalibrateWindow) <
+                                   children.indexOf(productInfoWindow);
+        // Then in the fixed order: self-test, draw test, gain table.
         startWindowsOrdered = startWindowsOwned &&
                               children.indexOf(diagnosticWindow) < children.indexOf(drawWindow) &&
                               children.indexOf(drawWindow) < children.indexOf(gainTableDialog);
@@ -102,8 +112,9 @@ int main(int argc, char **argv)
             return button && button->isEnabled();
         };
         featureButtonsEnabled = enabled("puBn_diag") && enabled("puBn_productInfo") &&
-                                enabled("puBn_showSgn") && enabled("puBn_drawPoint");
-        missingFeaturesDisabled = !enabled("puBn_calibration") && !enabled("puBn_tuio");
+                                enabled("puBn_showSgn") && enabled("puBn_calibration") &&
+                                enabled("puBn_drawPoint");
+        missingFeaturesDisabled = !enabled("puBn_tuio");
         // Shown once, the draw test has left the main window: teardown must still free it.
         mainWindow->findChild<QPushButton *>("puBn_drawPoint")->click();
         drawTestLeftMainWindow = drawWindow && !drawWindow->parent() && drawWindow->isVisible();
@@ -128,16 +139,17 @@ int main(int argc, char **argv)
     check(startWindowsOwned, "product information, self-test, draw test and gain table made at start, owned by the main window");
     check(startWindowsOrdered, "the self-test, draw test and gain table made in that order");
     check(startWindowsHidden, "the windows made at start stay hidden");
+    check(multiAreaWindowFirst, "the multi-area window made hidden at start, first of them");
     check(selfTestNamesFrame, "the self-test report names the frame from the link's device texts");
-    check(featureButtonsEnabled, "the status query enables the feature buttons");
-    check(missingFeaturesDisabled, "calibration and TUIO stay disabled");
+    check(featureButtonsEnabled, "the status query enables the feature buttons, calibration and draw test among them");
+    check(missingFeaturesDisabled, "TUIO stays disabled");
     check(drawTestLeftMainWindow, "the draw test's button shows it full screen without parent");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
     check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
     check(HIDSendThread && HIDSendThread->isFinished(), "the link's thread has ended");
     check(!mainWindow, "the main window is gone");
-    check(!productInfoWindow && !diagnosticWindow && !gainTableDialog,
+    check(!productInfoWindow && !diagnosticWindow && !gainTableDialog && !multiCalibrateWindow,
           "the windows made at start went with it");
     check(!drawWindow, "the draw test, without parent by then, was freed too");
     check(oldAdMode == 1, "-oldAD as first option sets the old mode");

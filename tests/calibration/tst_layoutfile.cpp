@@ -1,4 +1,5 @@
 #include "calibration/layoutfile.h"
+#include "support/filebytes.h"
 
 #include <QtTest>
 
@@ -21,18 +22,6 @@ LayoutTexts openedEditorTexts()
     AreaRecords records{};
     applyLayoutTexts(texts, layout, records);
     return texts;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Line by line, so a failure shows where the two differ.

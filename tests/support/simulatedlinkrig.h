@@ -4,6 +4,8 @@
 // (50 ms) and the status query (100 ms) as their timers would. The test adds the frames.
 // A read with nothing due returns at once: the clock only moves between passes, so waiting in
 // real time could never bring a report. GUI thread.
+//
+// Windows: support/windowrig.h runs the windows' own timers on the same time.
 
 #include "link/usbcomm.h"
 #include "sim/simulatedhidbackend.h"

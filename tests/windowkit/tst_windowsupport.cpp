@@ -1,11 +1,14 @@
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -50,6 +53,34 @@ QRect openedBoxGeometry(BoxKind kind, QWidget *parent)
     });
     openBox(kind, parent);
     return seen;
+}
+
+// Counts the language changes that reach a window.
+class LanguageChangeCounter : public QWidget
+{
+public:
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            ++changes;
+        QWidget::changeEvent(event);
+    }
+};
+
+// The Yes button's text of a confirmation as it would be shown.
+QString confirmationYesText()
+{
+    QString yes;
+    setMessageBoxHandlerForTests([&yes](QMessageBox &box) {
+        yes = box.button(QMessageBox::Yes) ? box.button(QMessageBox::Yes)->text() : QString();
+        return int(QMessageBox::No);
+    });
+    confirmBox(nullptr, QStringLiteral("?"));
+    setMessageBoxHandlerForTests({});
+    return yes;
 }
 } // namespace
 
@@ -213,6 +244,66 @@ private slots:
         QTest::newRow("larger than a second screen")
             << QRect(1280, 0, 1366, 768) << QSize(1409, 900) << QPoint(1280, 0);
     }
+    // Qt's own texts follow the language through Qt's translation files; without the file the
+    // program goes on with them in English.
+    void qtTranslationsFollowLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("withFiles");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("Traditional Chinese") << 2 << true << true << "是(&Y)";
+        QTest::newRow("Simplified Chinese") << 0 << true << true << "是(&Y)";
+        QTest::newRow("English") << 1 << true << true << "&Yes";
+        QTest::newRow("Traditional Chinese, no file") << 2 << false << false << "&Yes";
+        QTest::newRow("English, no file needed") << 1 << false << true << "&Yes";
+    }
+
+    void qtTranslationsFollowLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, withFiles);
+        QFETCH(bool, loads);
+        QFETCH(QString, yes);
+        // Another language first: the swap must not leave its texts behind.
+        QVERIFY(useQtTranslations(language == 2 ? 0 : 2));
+        setQtTranslationsFolderForTests(withFiles ? QString() : folder->path());
+        QCOMPARE(useQtTranslations(language), loads);
+        setQtTranslationsFolderForTests(QString());
+        QCOMPARE(confirmationYesText(), yes);
+        useQtTranslations(1);
+    }
+
+    // A scope's translator comes and goes without telling the windows; the swap of Qt's own
+    // translation tells them, so Qt's widgets re-apply their texts.
+    void onlyTheProgramWideSwapAnnouncesALanguage_data()
+    {
+        QTest::addColumn<bool>("programWide");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("translator scope") << false << false;
+        QTest::newRow("Qt's translation") << true << true;
+    }
+
+    void onlyTheProgramWideSwapAnnouncesALanguage()
+    {
+        QFETCH(bool, programWide);
+        QFETCH(bool, announced);
+        LanguageChangeCounter window;
+        window.show();
+        QCoreApplication::sendPostedEvents();
+        window.changes = 0;
+        if (programWide) {
+            QVERIFY(useQtTranslations(2));
+            useQtTranslations(1);
+        } else {
+            const TranslatorScope scope(QLibraryInfo::location(QLibraryInfo::TranslationsPath) +
+                                        QStringLiteral("/qtbase_zh_TW.qm"));
+            QVERIFY(scope.loaded());
+        }
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(window.changes > 0, announced);
+    }
+
     void centringKeepsLargeWindowsReachable()
     {
         QFETCH(QRect, screen);

@@ -1,0 +1,418 @@
+// The settings file: reading, the checks, and a save that changes only what the file has.
+// Qt 5's DOM keeps attributes in a hash, so files are compared as parsed documents; the golden
+// file is compared byte for byte under a fixed hash seed.
+
+#include "tuio/tuiosettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(std::optional<TuioSettings>)
+
+namespace {
+const QString dataDir = QStringLiteral(TEST_DATA_DIR "/tuio");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray exampleFile()
+{
+    return readAll(dataDir + "/VantropeConfig.xml");
+}
+
+// Every element with its attributes in a fixed order, and comments: two files are the same
+// document when these agree.
+QStringList outline(const QByteArray &bytes)
+{
+    QDomDocument document;
+    if (!document.setContent(bytes))
+        return {QStringLiteral("<not XML>")};
+    QStringList lines;
+    std::function<void(const QDomNode &, int)> walk = [&](const QDomNode &node, int depth) {
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            const QString indent(depth * 2, QLatin1Char(' '));
+            if (child.isComment()) {
+                lines << indent + QStringLiteral("<!--") + child.nodeValue() +
+                             QStringLiteral("-->");
+            } else if (child.isElement()) {
+                QStringList attributes;
+                const QDomNamedNodeMap map = child.attributes();
+                for (int i = 0; i < map.count(); ++i)
+                    attributes << map.item(i).nodeName() + "=" + map.item(i).nodeValue();
+                attributes.sort();
+                lines << indent + child.nodeName() + " " + attributes.join(' ');
+                walk(child, depth + 1);
+            }
+        }
+    };
+    walk(document, 0);
+    return lines;
+}
+
+TuioSettings edits()
+{
+    TuioSettings values;
+    values.logLevel = QStringLiteral("1");
+    values.sizeInch = QStringLiteral("99"); // never written
+    values.tuio = false;
+    values.tuio5cm = false;
+    values.touchSize = true;
+    values.winTouchOff = true;
+    values.udp = TuioEndpoint{false, QStringLiteral("10.0.0.7"), QStringLiteral("4444")};
+    values.tcp = TuioEndpoint{true, QStringLiteral("192.168.1.20"), QStringLiteral("3000")};
+    return values;
+}
+
+struct Folder
+{
+    QTemporaryDir dir;
+    QString path() const { return dir.path(); }
+    QString file() const { return dir.filePath(tuioSettingsFileName); }
+    bool write(const QByteArray &bytes) const { return writeAll(file(), bytes); }
+    QByteArray content() const { return readAll(file()); }
+};
+
+// Writes past this many bytes fail for the process while it lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+} // namespace
+
+class tst_tuiosettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // Attribute order follows the hash: fixed here so that the golden file can be exact.
+        qSetGlobalQHashSeed(0);
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("full file") << exampleFile()
+                                   << QStringList{"log 3",
+                                                  "size 65",
+                                                  "tuio 1",
+                                                  "5cm 1",
+                                                  "size box 1",
+                                                  "native off 0",
+                                                  "udp 1 127.0.0.1 3333",
+                                                  "tcp 0 127.0.0.1 3333"};
+        QTest::newRow("no TUIO5CM, UDP without port, level 5, no size")
+            << QByteArray("<VantropeConfig logLevel=\"5\"><TUIO enabled=\"yes\"/>"
+                          "<HasWH enabled=\"1\"/><WinTouchOff/>"
+                          "<UDP enabled=\"1\" host=\"1.2.3.4\"/></VantropeConfig>")
+            << QStringList{"log 5",      "size ",        "tuio 0",         "5cm -",
+                           "size box 1", "native off 0", "udp 1 1.2.3.4 ", "tcp -"};
+        QTest::newRow("first of each tag anywhere, case-sensitive")
+            << QByteArray("<Settings><Other><UDP enabled=\"1\" host=\"a\" port=\"1\"/></Other>"
+                          "<udp enabled=\"0\"/><VantropeConfig sizeInch=\"15\"/>"
+                          "<UDP enabled=\"0\" host=\"b\" port=\"2\"/></Settings>")
+            << QStringList{"log ",       "size 15",      "tuio -",    "5cm -",
+                           "size box -", "native off -", "udp 1 a 1", "tcp -"};
+        QTest::newRow("no VantropeConfig")
+            << QByteArray("<vantropeconfig logLevel=\"1\"><TUIO enabled=\"1\"/></vantropeconfig>")
+            << QStringList{"none"};
+        QTest::newRow("not XML") << QByteArray("logLevel=3\nsizeInch=65\n") << QStringList{"none"};
+        QTest::newRow("empty") << QByteArray() << QStringList{"none"};
+        QByteArray deep;
+        for (int i = 0; i < maxTuioSettingsDepth + 1; ++i)
+            deep += "<a>";
+        deep += "<VantropeConfig sizeInch=\"1\"/>";
+        for (int i = 0; i < maxTuioSettingsDepth + 1; ++i)
+            deep += "</a>";
+        QTest::newRow("nested deeper than any settings file") << deep << QStringList{"none"};
+        QTest::newRow("larger than any settings file")
+            << QByteArray("<VantropeConfig sizeInch=\"1\">") +
+                   QByteArray(maxTuioSettingsBytes, ' ') + QByteArray("</VantropeConfig>")
+            << QStringList{"none"};
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        Folder folder;
+        QVERIFY(folder.write(bytes));
+        const std::optional<TuioSettings> values = loadTuioSettings(folder.file());
+        QStringList seen;
+        if (!values) {
+            seen << "none";
+        } else {
+            auto flag = [](const std::optional<bool> &value) {
+                return value ? QString::number(int(*value)) : QStringLiteral("-");
+            };
+            auto endpoint = [](const std::optional<TuioEndpoint> &value) {
+                return value ? QStringLiteral("%1 %2 %3")
+                                   .arg(int(value->enabled))
+                                   .arg(value->host, value->port)
+                             : QStringLiteral("-");
+            };
+            seen << "log " + values->logLevel.value_or("?")
+                 << "size " + values->sizeInch.value_or("?") << "tuio " + flag(values->tuio)
+                 << "5cm " + flag(values->tuio5cm) << "size box " + flag(values->touchSize)
+                 << "native off " + flag(values->winTouchOff) << "udp " + endpoint(values->udp)
+                 << "tcp " + endpoint(values->tcp);
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void missingFileOrFolderReadsNothing()
+    {
+        Folder folder;
+        QVERIFY(!loadTuioSettings(folder.file()));
+        QVERIFY(!loadTuioSettings(QString()));
+        QCOMPARE(tuioSettingsPath(QString()), QString());
+        QCOMPARE(tuioSettingsPath(QStringLiteral("/opt/Ovex Service")),
+                 QStringLiteral("/opt/Ovex Service/VantropeConfig.xml"));
+    }
+
+    void saveMatchesTheGoldenFile()
+    {
+        Folder folder;
+        QVERIFY(folder.write(exampleFile()));
+        QCOMPARE(saveTuioSettings(folder.path(), edits()), TuioSaveResult::Saved);
+        const QByteArray golden = readAll(dataDir + "/VantropeConfig.saved.xml");
+        QVERIFY(!golden.isEmpty());
+        if (folder.content() != golden) {
+            const QList<QByteArray> got = folder.content().split('\n');
+            const QList<QByteArray> want = golden.split('\n');
+            for (int i = 0; i < qMax(got.size(), want.size()); ++i)
+                if (got.value(i) != want.value(i))
+                    qWarning("line %d:\n  got:  %s\n  want: %s", i + 1, got.value(i).constData(),
+                             want.value(i).constData());
+            QFAIL("the saved file differs from tests/data/tuio/VantropeConfig.saved.xml");
+        }
+    }
+
+    void saveChangesOnlyExistingAttributes()
+    {
+        Folder folder;
+        QVERIFY(folder.write(exampleFile()));
+        QCOMPARE(saveTuioSettings(folder.path(), edits()), TuioSaveResult::Saved);
+        QByteArray expected = exampleFile();
+        expected.replace("logLevel=\"3\"", "logLevel=\"1\"")
+            .replace("<TUIO enabled=\"1\"", "<TUIO enabled=\"0\"")
+            .replace("<TUIO5CM enabled=\"1\"", "<TUIO5CM enabled=\"0\"")
+            .replace("<WinTouchOff enabled=\"0\"", "<WinTouchOff enabled=\"1\"")
+            .replace("<UDP enabled=\"1\" host=\"127.0.0.1\" port=\"3333\"",
+                     "<UDP enabled=\"0\" host=\"10.0.0.7\" port=\"4444\"")
+            .replace("<TCP enabled=\"0\" host=\"127.0.0.1\" port=\"3333\"",
+                     "<TCP enabled=\"1\" host=\"192.168.1.20\" port=\"3000\"");
+        QCOMPARE(outline(folder.content()), outline(expected));
+        // Indented by 8 blanks per level.
+        QVERIFY(folder.content().contains("\n        <TUIO "));
+        QVERIFY(folder.content().contains("\n                <Gesture "));
+
+        // Missing attributes and elements stay missing.
+        const QByteArray sparse("<?xml version=\"1.0\"?><VantropeConfig sizeInch=\"20\">"
+                                "<TUIO/><UDP host=\"1.1.1.1\"/><!-- keep --></VantropeConfig>");
+        QVERIFY(folder.write(sparse));
+        QCOMPARE(saveTuioSettings(folder.path(), edits()), TuioSaveResult::Saved);
+        QCOMPARE(outline(folder.content()),
+                 outline(QByteArray(
+                     "<VantropeConfig sizeInch=\"20\"><TUIO/><UDP host=\"10.0.0.7\"/><!-- keep -->"
+                     "</VantropeConfig>")));
+    }
+
+    void saveWritesTheDeclaredEncoding()
+    {
+        QTextCodec *gb2312 = QTextCodec::codecForName("GB2312");
+        QVERIFY(gb2312);
+        const QString text = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<VantropeConfig logLevel=\"3\" "
+            "sizeInch=\"65\"><ActionMap name=\"默认手势\" enabled=\"1\"/></VantropeConfig>\n");
+        Folder folder;
+        QVERIFY(folder.write(gb2312->fromUnicode(text)));
+        QCOMPARE(saveTuioSettings(folder.path(), edits()), TuioSaveResult::Saved);
+        const QByteArray saved = folder.content();
+        QVERIFY(saved.contains(gb2312->fromUnicode(QStringLiteral("默认手势"))));
+        QVERIFY(!saved.contains(QStringLiteral("默认手势").toUtf8()));
+        QVERIFY(saved.contains("encoding='GB2312'"));
+        QCOMPARE(loadTuioSettings(folder.file())->logLevel, QStringLiteral("1"));
+
+        // No declaration: UTF-8.
+        QVERIFY(folder.write(text.mid(text.indexOf('\n') + 1).toUtf8()));
+        QCOMPARE(saveTuioSettings(folder.path(), edits()), TuioSaveResult::Saved);
+        QVERIFY(folder.content().contains(QStringLiteral("默认手势").toUtf8()));
+    }
+
+    void failedSavesKeepTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no root element")
+            << QByteArray("<Config><TUIO enabled=\"1\"/></Config>") << true
+            << int(TuioSaveResult::NoRoot) << "Write VantropeConfig error!";
+        QTest::newRow("not XML") << QByteArray("<VantropeConfig") << true
+                                 << int(TuioSaveResult::Unreadable)
+                                 << "Save VantropeConfig XML error!";
+        QTest::newRow("missing") << QByteArray() << false << int(TuioSaveResult::Unreadable)
+                                 << "Save VantropeConfig XML error!";
+    }
+    void failedSavesKeepTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, present);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        Folder folder;
+        if (present)
+            QVERIFY(folder.write(content));
+        QCOMPARE(int(saveTuioSettings(folder.path(), edits())), result);
+        QCOMPARE(tuioSaveMessage(TuioSaveResult(result)), message);
+        QCOMPARE(QFileInfo::exists(folder.file()), present);
+        if (present)
+            QCOMPARE(folder.content(), content);
+    }
+
+    void noFolderWritesNothing()
+    {
+        QTemporaryDir work;
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        QVERIFY(writeAll(tuioSettingsFileName, exampleFile()));
+        const TuioSaveResult result = saveTuioSettings(QString(), edits());
+        const QByteArray after = readAll(tuioSettingsFileName);
+        QDir::setCurrent(saved);
+        QCOMPARE(result, TuioSaveResult::NoFolder);
+        QCOMPARE(tuioSaveMessage(result), QStringLiteral("VantropeConfig Path error!"));
+        QCOMPARE(after, exampleFile()); // never the working directory's file
+    }
+
+    void aWriteThatFailsKeepsTheOldFile()
+    {
+        Folder folder;
+        QVERIFY(folder.write(exampleFile()));
+        TuioSaveResult result;
+        {
+            FileSizeLimit limit(64);
+            result = saveTuioSettings(folder.path(), edits());
+        }
+        QCOMPARE(int(result), int(TuioSaveResult::WriteFailed));
+        QCOMPARE(tuioSaveMessage(result), QStringLiteral("Save VantropeConfig XML error!"));
+        QCOMPARE(folder.content(), exampleFile());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{tuioSettingsFileName});
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("udp");
+        QTest::addColumn<QString>("udpHost");
+        QTest::addColumn<QString>("udpPort");
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<QString>("tcpHost");
+        QTest::addColumn<QString>("tcpPort");
+        QTest::addColumn<QString>("message");
+        const QString ok = QStringLiteral("127.0.0.1");
+        const QString size = QStringLiteral("Invalid Device Size");
+        const QString udpHost = QStringLiteral("Invalid UDP Host IP Address");
+        const QString udpPort = QStringLiteral("UDP Port Number Select: [1024 ~ 65536]");
+        const QString tcpHost = QStringLiteral("Invalid TCP Host IP Address");
+        const QString tcpPort = QStringLiteral("TCP Port Number Select: [1024 ~ 65536]");
+        QTest::newRow("all good") << "65" << true << ok << "3333" << true << ok << "3334"
+                                  << "";
+        QTest::newRow("size missing") << "" << true << ok << "3333" << false << ""
+                                      << "" << size;
+        QTest::newRow("size 0") << "0" << true << ok << "3333" << false << ""
+                                << "" << size;
+        QTest::newRow("size 15.6") << "15.6" << true << ok << "3333" << false << ""
+                                   << "" << size;
+        QTest::newRow("size -1") << "-1" << true << ok << "3333" << false << ""
+                                 << "" << size;
+        QTest::newRow("size first, before a bad host") << "x" << true << "999.1.1.1"
+                                                       << "1" << true << ""
+                                                       << "" << size;
+        QTest::newRow("udp host before its port") << "65" << true << "1.2.3"
+                                                  << "1" << true << ""
+                                                  << "" << udpHost;
+        QTest::newRow("udp host with text around") << "65" << true << " 1.2.3.4"
+                                                   << "3333" << false << ""
+                                                   << "" << udpHost;
+        QTest::newRow("udp port 1023") << "65" << true << ok << "1023" << false << ""
+                                       << "" << udpPort;
+        QTest::newRow("udp port 1024") << "65" << true << ok << "1024" << false << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("udp port 65535") << "65" << true << ok << "65535" << false << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("udp port 65536") << "65" << true << ok << "65536" << false << ""
+                                        << "" << udpPort;
+        QTest::newRow("udp port empty") << "65" << true << ok << "" << false << ""
+                                        << "" << udpPort;
+        QTest::newRow("udp before tcp") << "65" << true << ok << "80" << true << "x"
+                                        << "80" << udpPort;
+        QTest::newRow("udp off skips its checks") << "65" << false << ""
+                                                  << "" << true << ok << "3333"
+                                                  << "";
+        QTest::newRow("tcp host") << "65" << false << ""
+                                  << "" << true << "256.0.0.1"
+                                  << "3333" << tcpHost;
+        QTest::newRow("tcp port 1023") << "65" << false << ""
+                                       << "" << true << ok << "1023" << tcpPort;
+        QTest::newRow("tcp port 65536") << "65" << false << ""
+                                        << "" << true << ok << "65536" << tcpPort;
+        QTest::newRow("tcp port empty") << "65" << false << ""
+                                        << "" << true << ok << "" << tcpPort;
+        QTest::newRow("tcp off skips its checks") << "65" << true << ok << "3333" << false << "bad"
+                                                  << ""
+                                                  << "";
+    }
+    void checks()
+    {
+        QFETCH(QString, size);
+        QFETCH(bool, udp);
+        QFETCH(QString, udpHost);
+        QFETCH(QString, udpPort);
+        QFETCH(bool, tcp);
+        QFETCH(QString, tcpHost);
+        QFETCH(QString, tcpPort);
+        QFETCH(QString, message);
+        const char *result =
+            validateTuioSettings({size, udp, udpHost, udpPort, tcp, tcpHost, tcpPort});
+        QCOMPARE(QString::fromLatin1(result), message);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_tuiosettings)
+#include "tst_tuiosettings.moc"

@@ -1,0 +1,105 @@
+#include "tuio/tuiobridges.h"
+
+#include "platform/logline.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+bool insideFolder(const QString &path, const QString &folder)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString cleanPath = QDir::cleanPath(path);
+    return cleanPath == cleanFolder || cleanPath.startsWith(cleanFolder + QLatin1Char('/'));
+}
+} // namespace
+
+ServiceStatus startFlosc(ServiceLayer &layer, const QString &serviceFolder)
+{
+    const QString script = QDir(serviceFolder).filePath(TuioBridgeNames::floscScript);
+    if (serviceFolder.isEmpty() || !QFileInfo(script).isFile())
+        return ServiceStatus::failure(ServiceErrorKind::NotFound, script);
+    return layer.startDetached(TuioBridgeNames::shell, {script}, serviceFolder);
+}
+
+ServiceStatus startUdpTcpBridge(ServiceLayer &layer, const QString &serviceFolder)
+{
+    const QString program = QDir(serviceFolder).filePath(TuioBridgeNames::udpTcpBridge);
+    if (serviceFolder.isEmpty() || !QFileInfo(program).isFile())
+        return ServiceStatus::failure(ServiceErrorKind::NotFound, program);
+    return layer.startDetached(program, {}, QFileInfo(program).absolutePath());
+}
+
+bool findProcessIds(ServiceLayer &layer, const QString &text, QList<qint64> &ids)
+{
+    bool found = false;
+    const ServiceResult<std::vector<ProcessEntry>> snapshot = layer.processSnapshot();
+    for (const ProcessEntry &process : snapshot.value)
+        if (process.exeName.contains(text, Qt::CaseSensitive)) {
+            ids << process.pid;
+            found = true;
+        }
+    return found;
+}
+
+bool belongsToFlosc(const ProcessEntry &process, const QString &serviceFolder)
+{
+    if (insideFolder(process.workingDirectory, serviceFolder))
+        return true;
+    for (const QString &argument : process.arguments)
+        if (insideFolder(argument, serviceFolder) ||
+            argument.contains(TuioBridgeNames::floscJar, Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+BridgeReport endProcessesByName(ServiceLayer &layer, const QString &text,
+                                const std::function<bool(const ProcessEntry &)> &accept)
+{
+    BridgeReport report;
+    const ServiceResult<std::vector<ProcessEntry>> snapshot = layer.processSnapshot();
+    if (!snapshot.ok()) {
+        report.failures << errorKindName(snapshot.error) + QStringLiteral(": ") + snapshot.detail;
+        return report;
+    }
+    for (const ProcessEntry &process : snapshot.value) {
+        if (!process.exeName.contains(text, Qt::CaseSensitive) || (accept && !accept(process)))
+            continue;
+        ++report.found;
+        writeLogText(QString::number(process.pid));
+        const ServiceStatus status = layer.endProcessTree(process);
+        // Gone meanwhile is as good as ended.
+        if (!status.ok() && status.error != ServiceErrorKind::NotFound)
+            report.failures << QStringLiteral("%1 (%2): %3")
+                                   .arg(process.exeName)
+                                   .arg(process.pid)
+                                   .arg(errorKindName(status.error));
+    }
+    return report;
+}
+
+BridgeReport removeFloscAutostart(ServiceLayer &layer, const QString &serviceFolder)
+{
+    BridgeReport report =
+        endProcessesByName(layer, TuioBridgeNames::javaProcess, [&](const ProcessEntry &process) {
+            return belongsToFlosc(process, serviceFolder);
+        });
+    const ServiceResult<QString> autostart = layer.autostartFolder();
+    if (!autostart.ok())
+        return report; // no autostart folder: no start-up files either
+    for (const QString &name : TuioBridgeNames::floscStartupFiles) {
+        const QString path = QDir(autostart.value).filePath(name);
+        const ServiceStatus status = layer.removeFile(path);
+        if ((!status.ok() && status.error != ServiceErrorKind::NotFound) ||
+            QFileInfo(path).exists())
+            report.failures << path;
+    }
+    return report;
+}
+
+BridgeReport stopUdpTcpBridge(ServiceLayer &layer)
+{
+    return endProcessesByName(layer, TuioBridgeNames::udpTcpBridgeProcess);
+}

@@ -1,0 +1,248 @@
+#include "tuio/tuiosettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+namespace {
+const QString rootTag = QStringLiteral("VantropeConfig");
+const QString enabledName = QStringLiteral("enabled");
+
+// The first element of a tag anywhere in the document, as the service itself finds it.
+QDomElement firstElement(const QDomDocument &document, const QString &tag)
+{
+    return document.elementsByTagName(tag).item(0).toElement();
+}
+
+std::optional<bool> readFlag(const QDomDocument &document, const QString &tag)
+{
+    const QDomElement element = firstElement(document, tag);
+    if (element.isNull())
+        return std::nullopt;
+    return element.attribute(enabledName) == QLatin1String("1");
+}
+
+std::optional<TuioEndpoint> readEndpoint(const QDomDocument &document, const QString &tag)
+{
+    const QDomElement element = firstElement(document, tag);
+    if (element.isNull())
+        return std::nullopt;
+    return TuioEndpoint{element.attribute(enabledName) == QLatin1String("1"),
+                        element.attribute(QStringLiteral("host")),
+                        element.attribute(QStringLiteral("port"))};
+}
+
+// setAttribute would add a missing attribute; the file keeps its own set.
+void setExisting(QDomElement element, const QString &name, const QString &value)
+{
+    if (!element.isNull() && element.hasAttribute(name))
+        element.setAttribute(name, value);
+}
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void writeFlag(QDomDocument &document, const QString &tag, const std::optional<bool> &value)
+{
+    if (value)
+        setExisting(firstElement(document, tag), enabledName, flagText(*value));
+}
+
+void writeEndpoint(QDomDocument &document, const QString &tag,
+                   const std::optional<TuioEndpoint> &value)
+{
+    if (!value)
+        return;
+    const QDomElement element = firstElement(document, tag);
+    setExisting(element, enabledName, flagText(value->enabled));
+    setExisting(element, QStringLiteral("host"), value->host);
+    setExisting(element, QStringLiteral("port"), value->port);
+}
+
+// The DOM builds and saves its tree recursively; a nesting no settings file has is refused first.
+bool withinDepth(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > maxTuioSettingsDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return true;
+}
+
+bool readFile(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.read(maxTuioSettingsBytes + 1);
+    return file.error() == QFileDevice::NoError;
+}
+} // namespace
+
+QString tuioSettingsPath(const QString &serviceFolder)
+{
+    if (serviceFolder.isEmpty())
+        return QString();
+    return QDir(serviceFolder).filePath(tuioSettingsFileName);
+}
+
+std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes)
+{
+    if (bytes.size() > maxTuioSettingsBytes || !withinDepth(bytes))
+        return std::nullopt;
+    QDomDocument document;
+    if (!document.setContent(bytes))
+        return std::nullopt;
+    return document;
+}
+
+std::optional<TuioSettings> readTuioSettings(const QDomDocument &document)
+{
+    const QDomElement root = firstElement(document, rootTag);
+    if (root.isNull())
+        return std::nullopt;
+    TuioSettings values;
+    values.logLevel = root.attribute(QStringLiteral("logLevel"));
+    values.sizeInch = root.attribute(QStringLiteral("sizeInch"));
+    values.tuio = readFlag(document, QStringLiteral("TUIO"));
+    values.tuio5cm = readFlag(document, QStringLiteral("TUIO5CM"));
+    values.touchSize = readFlag(document, QStringLiteral("HasWH"));
+    values.winTouchOff = readFlag(document, QStringLiteral("WinTouchOff"));
+    values.udp = readEndpoint(document, QStringLiteral("UDP"));
+    values.tcp = readEndpoint(document, QStringLiteral("TCP"));
+    return values;
+}
+
+std::optional<TuioSettings> loadTuioSettings(const QString &path)
+{
+    QByteArray bytes;
+    if (path.isEmpty() || !readFile(path, &bytes))
+        return std::nullopt;
+    const std::optional<QDomDocument> document = parseTuioDocument(bytes);
+    if (!document)
+        return std::nullopt;
+    return readTuioSettings(*document);
+}
+
+bool applyTuioSettings(QDomDocument &document, const TuioSettings &values)
+{
+    QDomElement root = firstElement(document, rootTag);
+    if (root.isNull())
+        return false;
+    if (values.logLevel)
+        setExisting(root, QStringLiteral("logLevel"), *values.logLevel);
+    writeFlag(document, QStringLiteral("TUIO"), values.tuio);
+    writeFlag(document, QStringLiteral("TUIO5CM"), values.tuio5cm);
+    writeFlag(document, QStringLiteral("HasWH"), values.touchSize);
+    writeFlag(document, QStringLiteral("WinTouchOff"), values.winTouchOff);
+    writeEndpoint(document, QStringLiteral("UDP"), values.udp);
+    writeEndpoint(document, QStringLiteral("TCP"), values.tcp);
+    return true;
+}
+
+QByteArray serializeTuioDocument(const QDomDocument &document)
+{
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    document.save(stream, 8, QDomNode::EncodingFromDocument);
+    stream.flush();
+    return bytes;
+}
+
+TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings &values)
+{
+    // Without a folder the name alone would resolve against the working directory.
+    if (serviceFolder.isEmpty())
+        return TuioSaveResult::NoFolder;
+    const QString path = tuioSettingsPath(serviceFolder);
+    QByteArray bytes;
+    if (!readFile(path, &bytes))
+        return TuioSaveResult::Unreadable;
+    std::optional<QDomDocument> document = parseTuioDocument(bytes);
+    if (!document)
+        return TuioSaveResult::Unreadable;
+    if (!applyTuioSettings(*document, values))
+        return TuioSaveResult::NoRoot;
+    const QByteArray content = serializeTuioDocument(*document);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return TuioSaveResult::WriteFailed;
+    // commit() does not see a failure of its own final flush: flushed and checked here first,
+    // so a short write never replaces the file.
+    if (file.write(content) != content.size() || !file.flush()) {
+        file.cancelWriting();
+        return TuioSaveResult::WriteFailed;
+    }
+    if (!file.commit())
+        return TuioSaveResult::WriteFailed;
+    return TuioSaveResult::Saved;
+}
+
+QString tuioSaveMessage(TuioSaveResult result)
+{
+    switch (result) {
+    case TuioSaveResult::Saved:
+        return QString();
+    case TuioSaveResult::NoFolder:
+        return QStringLiteral("VantropeConfig Path error!");
+    case TuioSaveResult::NoRoot:
+        return QStringLiteral("Write VantropeConfig error!");
+    case TuioSaveResult::Unreadable:
+    case TuioSaveResult::WriteFailed:
+        break;
+    }
+    return QStringLiteral("Save VantropeConfig XML error!");
+}
+
+QString tuioHostPattern()
+{
+    return QStringLiteral(
+        "^((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)$");
+}
+
+namespace {
+bool validPort(const QString &text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok, 10);
+    // 65535 is the last port number; the message keeps its historical text.
+    return ok && port >= 1024 && port <= 65535;
+}
+
+bool validHost(const QString &text)
+{
+    static const QRegularExpression pattern(tuioHostPattern());
+    return pattern.match(text).hasMatch();
+}
+} // namespace
+
+const char *validateTuioSettings(const TuioCheckInput &input)
+{
+    bool ok = false;
+    if (input.sizeInch.toUInt(&ok, 10) == 0 || !ok)
+        return QT_TRANSLATE_NOOP("subw_tuio", "Invalid Device Size");
+    if (input.udpEnabled) {
+        if (!validHost(input.udpHost))
+            return QT_TRANSLATE_NOOP("subw_tuio", "Invalid UDP Host IP Address");
+        if (!validPort(input.udpPort))
+            return QT_TRANSLATE_NOOP("subw_tuio", "UDP Port Number Select: [1024 ~ 65536]");
+    }
+    if (input.tcpEnabled) {
+        if (!validHost(input.tcpHost))
+            return QT_TRANSLATE_NOOP("subw_tuio", "Invalid TCP Host IP Address");
+        if (!validPort(input.tcpPort))
+            return QT_TRANSLATE_NOOP("subw_tuio", "TCP Port Number Select: [1024 ~ 65536]");
+    }
+    return nullptr;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The TUIO service's settings file "VantropeConfig.xml": the values the TUIO window shows, their
+// checks, and a save that changes only attributes the file already has. Free of widgets.
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QString>
+
+#include <optional>
+
+inline const QString tuioSettingsFileName = QStringLiteral("VantropeConfig.xml");
+
+// Larger or deeper files are no settings file of the service; refused before the DOM sees them.
+constexpr int maxTuioSettingsBytes = 1 << 20;
+constexpr int maxTuioSettingsDepth = 64;
+
+struct TuioEndpoint
+{
+    bool enabled = false;
+    QString host;
+    QString port;
+};
+
+// One field per value the window binds. A value whose element the file lacks stays empty
+// (std::nullopt) on reading; on writing, a missing element or attribute is never created.
+struct TuioSettings
+{
+    std::optional<QString> logLevel; // the root's, empty text when the attribute is missing
+    std::optional<QString> sizeInch;
+    std::optional<bool> tuio;        // TUIO
+    std::optional<bool> tuio5cm;     // TUIO5CM
+    std::optional<bool> touchSize;   // HasWH
+    std::optional<bool> winTouchOff; // WinTouchOff
+    std::optional<TuioEndpoint> udp;
+    std::optional<TuioEndpoint> tcp;
+};
+
+// The settings file in a service folder; empty for an empty folder.
+QString tuioSettingsPath(const QString &serviceFolder);
+
+// Parses the bytes of a settings file, in the encoding its declaration names.
+std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes);
+// The values of a parsed file; nothing without a VantropeConfig element.
+std::optional<TuioSettings> readTuioSettings(const QDomDocument &document);
+// Reads, parses and reads the values of a file; nothing when any step fails.
+std::optional<TuioSettings> loadTuioSettings(const QString &path);
+
+// Sets the attributes the file has to the given values, adding none. False without a
+// VantropeConfig element.
+bool applyTuioSettings(QDomDocument &document, const TuioSettings &values);
+// The document as the save writes it: 8 blanks per level, in the declared encoding.
+QByteArray serializeTuioDocument(const QDomDocument &document);
+
+enum class TuioSaveResult { Saved, NoFolder, Unreadable, NoRoot, WriteFailed };
+// Reads the file anew, changes it and replaces it whole: a failed write keeps the old file.
+TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings &values);
+// The box text of a failed save (shown untranslated); empty for Saved.
+QString tuioSaveMessage(TuioSaveResult result);
+
+// The checks before a save, in order, stopping at the first failure: the device size, then UDP
+// and TCP while enabled. The source text of the message (context "subw_tuio"), or nullptr.
+struct TuioCheckInput
+{
+    QString sizeInch;
+    bool udpEnabled = false;
+    QString udpHost, udpPort;
+    bool tcpEnabled = false;
+    QString tcpHost, tcpPort;
+};
+const char *validateTuioSettings(const TuioCheckInput &input);
+
+// The pattern a host field must match whole, also the host fields' validator.
+QString tuioHostPattern();
