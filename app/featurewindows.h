@@ -4,11 +4,13 @@
 
 class QWidget;
 class subw_diagnostic;
+class subw_draw;
 
 // The self-test window (parent given); the existing one when there is one.
 subw_diagnostic *createDiagnosticWindow(QWidget *parent);
+// The draw test (parent given); the existing one when there is one.
+subw_draw *createDrawWindow(QWidget *parent);
 
 // The windows the program makes at start, hidden, in their fixed order: multi-area
-// calibration, product information, self-test, gain table. The draw test window that comes
-// between them is not in this build.
+// calibration, product information, self-test, draw test, gain table.
 void createStartupWindows(QWidget *parent);

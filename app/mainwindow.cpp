@@ -12,6 +12,7 @@
 #include "platform/displayinfo.h"
 #include "platform/logline.h"
 #include "views/subw_diagnostic.h"
+#include "views/subw_draw.h"
 #include "views/subw_signalshow.h"
 #include "app/subw_about.h"
 
@@ -86,13 +87,14 @@ MainWindow::~MainWindow()
 void MainWindow::setButtonsEnabled(bool enabled)
 {
     for (QPushButton *button :
-         {ui->puBn_diag, ui->puBn_productInfo, ui->puBn_showSgn, ui->puBn_calibration})
+         {ui->puBn_diag, ui->puBn_productInfo, ui->puBn_showSgn, ui->puBn_calibration,
+          ui->puBn_drawPoint})
         button->setEnabled(enabled);
 }
 
 QList<QPushButton *> MainWindow::unavailableButtons() const
 {
-    return {ui->puBn_tuio, ui->puBn_drawPoint};
+    return {ui->puBn_tuio};
 }
 
 void MainWindow::retranslate()
@@ -189,6 +191,11 @@ void MainWindow::on_puBn_diag_clicked()
 {
     createDiagnosticWindow(this)->resetDiagnosticState();
     diagnosticWindow->show();
+}
+
+void MainWindow::on_puBn_drawPoint_clicked()
+{
+    createDrawWindow(this)->openFullScreen();
 }
 
 void MainWindow::scanDevices()

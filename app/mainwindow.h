@@ -25,8 +25,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Enables or disables the feature buttons (not the about button). The buttons of the draw
-    // test and TUIO windows, which this build does not have, stay disabled.
+    // Enables or disables the feature buttons (not the about button). The button of the TUIO
+    // window, which this build does not have, stays disabled.
     void setButtonsEnabled(bool enabled);
 
     // A device-change notice: arrival (0x8000), completed removal (0x8004) or a node change (7)
@@ -50,6 +50,7 @@ private slots:
     void on_puBn_showSgn_clicked();
     void on_puBn_diag_clicked();
     void on_puBn_calibration_clicked();
+    void on_puBn_drawPoint_clicked();
 
 private:
     void scanDevices();

@@ -11,6 +11,7 @@
 #include "link/usbcomm.h"
 #include "platform/displayinfo.h"
 #include "platform/logline.h"
+#include "views/subw_draw.h"
 
 #include <QApplication>
 #include <QTextCodec>
@@ -66,5 +67,7 @@ int runProgram(int argc, char **argv)
     }
     stream.reset();
     delete window;
+    // Shown once, the draw test left the main window, which therefore did not take it along.
+    delete drawWindow.data();
     return result;
 }

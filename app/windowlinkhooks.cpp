@@ -6,6 +6,7 @@
 #include "windowkit/windowsupport.h"
 #include "deviceinfo/devicewindowhooks.h"
 #include "views/subw_diagnostic.h"
+#include "views/subw_draw.h"
 #include "views/subw_signalshow.h"
 
 void WindowLinkHooks::gainTableShowParam(const quint8 *record, int length)
@@ -28,18 +29,22 @@ bool WindowLinkHooks::gainTableExists() const
     return DeviceWindows::gainTableExists();
 }
 
-// No draw test in this build: drawWindow stays null.
 bool WindowLinkHooks::drawWindowExists() const
 {
-    return false;
+    return !drawWindow.isNull();
 }
 
 bool WindowLinkHooks::drawWindowActive() const
 {
-    return false;
+    return drawWindow && drawWindow->isActiveWindow();
 }
 
-void WindowLinkHooks::drawWindowRepaint() {}
+// The link stores the next frame over this one: the frame is drawn before this returns.
+void WindowLinkHooks::drawWindowRepaint()
+{
+    if (drawWindow && drawWindow->isVisible())
+        drawWindow->drawNewTouchFrame();
+}
 
 void WindowLinkHooks::calibrationPushTouchFrame(int count, const TouchPoint *points)
 {

@@ -1,10 +1,7 @@
 #pragma once
 // Routes the device link's calls to the windows, through their program-wide pointers: the gain
 // table and product information window (through DeviceWindows), the signal view, the self-test
-// window and the main window.
-//
-// The draw test and the calibration target window are not in this build: their hooks answer
-// "no" and do nothing, because those windows do not exist, not because the calls are ignored.
+// window, the draw test, the calibration target window and the main window.
 //
 // Thread: GUI thread only, like every hook.
 

@@ -4,6 +4,7 @@
 #include "calibration/subw_calibrateconf.h"
 #include "link/usbcomm.h"
 #include "windowkit/globals.h"
+#include "windowkit/pointertouchinput.h"
 #include "windowkit/windowsupport.h"
 
 #include <QCheckBox>
@@ -32,6 +33,8 @@ subw_calibrate::subw_calibrate(QWidget *parent) : QDialog(parent)
     setModal(true);
     applyLanguage();
     pixmapTimer.start(pixmapDelayMs, this);
+    // With the simulated frame the mouse touches the targets.
+    attachPointerTouches(this);
 }
 
 void subw_calibrate::applyLanguage()

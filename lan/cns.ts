@@ -906,6 +906,33 @@
     </message>
 </context>
 <context>
+    <name>subw_draw</name>
+    <message>
+        <source>画点测试</source>
+        <translation>画点测试</translation>
+    </message>
+    <message>
+        <source>清 除</source>
+        <translation>清 除</translation>
+    </message>
+    <message>
+        <source>设 定</source>
+        <translation>设 定</translation>
+    </message>
+    <message>
+        <source>退 出</source>
+        <translation>退 出</translation>
+    </message>
+    <message>
+        <source>画线</source>
+        <translation>画线</translation>
+    </message>
+    <message>
+        <source>固定大小</source>
+        <translation>固定大小</translation>
+    </message>
+</context>
+<context>
     <name>subw_multiCalibrate</name>
     <message>
         <source>多区域校准</source>

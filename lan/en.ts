@@ -906,6 +906,33 @@
     </message>
 </context>
 <context>
+    <name>subw_draw</name>
+    <message>
+        <source>画点测试</source>
+        <translation>Draw Test</translation>
+    </message>
+    <message>
+        <source>清 除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>设 定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>退 出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>画线</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>固定大小</source>
+        <translation>Fixed size</translation>
+    </message>
+</context>
+<context>
     <name>subw_multiCalibrate</name>
     <message>
         <source>多区域校准</source>

@@ -1,4 +1,5 @@
 #include "windowkit/globals.h"
+#include "app/hidbackendchoice.h"
 #include "app/mainwindow.h"
 #include "app/qdebugstream.h"
 #include "app/windowlinkhooks.h"
@@ -14,6 +15,10 @@
 #include "sim/framesim.h"
 #include "sim/simulatedhidbackend.h"
 #include "views/subw_diagnostic.h"
+#include "views/subw_draw.h"
+#include "windowkit/pointertouchinput.h"
+
+#include "support/simulatedlinkrig.h"
 #include "views/subw_signalshow.h"
 #include "support/windowrig.h"
 #include "app/subw_about.h"
@@ -26,6 +31,7 @@
 #include <QTableWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -169,6 +175,8 @@ private slots:
         setNoticeHandlerForTests({});
         // The link makes the gain table without parent when a record arrives.
         delete gainTableDialog.data();
+        // The draw test leaves the main window when it is shown.
+        delete drawWindow.data();
     }
 
     void storedLanguageChoosesTranslation_data()
@@ -273,7 +281,10 @@ private slots:
             QVERIFY2(!window.findChild<QPushButton *>(name)->isEnabled(), name);
         QVERIFY(window.findChild<QPushButton *>("puBn_about")->isEnabled());
         window.setButtonsEnabled(true);
-        QVERIFY(window.findChild<QPushButton *>("puBn_diag")->isEnabled());
+        for (const char *name : {"puBn_diag", "puBn_productInfo", "puBn_showSgn",
+                                 "puBn_calibration", "puBn_drawPoint"})
+            QVERIFY2(window.findChild<QPushButton *>(name)->isEnabled(), name);
+        QVERIFY(!window.findChild<QPushButton *>("puBn_tuio")->isEnabled());
     }
 
     void aboutButtonOpensOneAboutBox()
@@ -397,7 +408,6 @@ private slots:
     void unavailableFeaturesStayDisabled_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("draw test") << QStringLiteral("puBn_drawPoint");
         QTest::newRow("TUIO") << QStringLiteral("puBn_tuio");
     }
     void unavailableFeaturesStayDisabled()
@@ -499,6 +509,72 @@ private slots:
         QCOMPARE(calibrateConfWindow.data(), settings);
         QVERIFY(calibrateConfWindow->isVisible());
         calibrateConfWindow->hide();
+    }
+
+    // The draw test's button opens it full screen and on its own; the link then hands it the
+    // frame's touches, which it draws; closing it ends the draw mode.
+    void drawTestButtonOpensTheDrawTest()
+    {
+        setNoticeHandlerForTests([](QWidget *, const QString &) {});
+        LinkedWindow linked;
+        std::shared_ptr<FrameSim> frame;
+        QVERIFY(linked.connectFrame(&frame));
+        QCOMPARE(HIDSendThread->deviceReady.load(), 1);
+        QPushButton *button = linked.button("puBn_drawPoint");
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->toolTip().isEmpty());
+        QVERIFY(!linked.hooks.drawWindowExists());
+
+        button->click();
+        QVERIFY(drawWindow);
+        QVERIFY(linked.hooks.drawWindowExists());
+        QVERIFY(drawWindow->isVisible());
+        QVERIFY(drawWindow->isFullScreen());
+        QVERIFY(!drawWindow->parent());
+        QVERIFY(linked.rig.runUntil(
+            [&] { return frame->reportMode() == FrameSim::ReportMode::Draw; }));
+
+        // The window takes the screen's size after the show; the canvas follows it.
+        QCoreApplication::processEvents();
+        const QSize screen = drawWindow->screen()->geometry().size();
+        QCOMPARE(drawWindow->canvas.size(), screen);
+        frame->press(8192, 8192, 1, 400, 1600, 1600);
+        const QPoint centre(screen.width() / 4, screen.height() / 4);
+        QVERIFY(linked.rig.runUntil([&] {
+            return drawWindow->canvas.toImage().pixel(centre) == QColor(Qt::red).rgb();
+        }));
+
+        QTest::keyClick(drawWindow, Qt::Key_Escape);
+        QVERIFY(!drawWindow->isVisible());
+        QVERIFY(linked.rig.runUntil(
+            [&] { return frame->reportMode() == FrameSim::ReportMode::Off; }));
+        subw_draw *first = drawWindow;
+        button->click();
+        QCOMPARE(drawWindow.data(), first);
+        QVERIFY(drawWindow->isVisible());
+        drawWindow->hide();
+    }
+
+    // On the simulated frame a left-button press on a window that takes touches is a touch of
+    // the frame, read by the link where it was pressed.
+    void mouseTouchesTheSimulatedFrame()
+    {
+        SimulatedLinkRig<> rig;
+        rig.backend.addFrame();
+        routeMouseTouches(rig.backend);
+        QVERIFY(rig.connect());
+        QWidget window;
+        window.setGeometry(0, 0, 400, 300);
+        attachPointerTouches(&window);
+        window.show();
+        const QPoint at(200, 150);
+        QTest::mousePress(&window, Qt::LeftButton, {}, at);
+        rig.run(40);
+        setPointerTouchTarget(nullptr);
+        QCOMPARE(int(rig.link.touchPointCount), 1);
+        QCOMPARE(QPoint(rig.link.touchPoints[0].x, rig.link.touchPoints[0].y),
+                 frameCoordinates(window.mapToGlobal(at), window.screen()->geometry()));
+        QCOMPARE(rig.link.touchPoints[0].status, 9u);
     }
 
     void scanRefreshesShownDeviceList()

@@ -14,6 +14,7 @@
 #include "link/linkglobals.h"
 #include "link/usbcomm.h"
 #include "views/subw_diagnostic.h"
+#include "views/subw_draw.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +72,8 @@ int main(int argc, char **argv)
     bool selfTestNamesFrame = false;
     bool featureButtonsEnabled = false;
     bool missingFeaturesDisabled = false;
+    bool startWindowsOrdered = false;
+    bool drawTestLeftMainWindow = false;
 
     QTimer watch;
     watch.setInterval(20);
@@ -86,9 +89,11 @@ int main(int argc, char **argv)
         QWidget *const owner = mainWindow;
         startWindowsOwned = productInfoWindow && productInfoWindow->parent() == owner &&
                             diagnosticWindow && diagnosticWindow->parent() == owner &&
+                            drawWindow && drawWindow->parent() == owner &&
                             gainTableDialog && gainTableDialog->parent() == owner;
         startWindowsHidden = startWindowsOwned && productInfoWindow->isHidden() &&
-                             diagnosticWindow->isHidden() && gainTableDialog->isHidden();
+                             diagnosticWindow->isHidden() && drawWindow->isHidden() &&
+                             gainTableDialog->isHidden();
         // Created first of them, hidden, parent the main window: first among its children.
         const QObjectList &children = owner->children();
         multiAreaWindowFirst = multiCalibrateWindow && multiCalibrateWindow->parent() == owner &&
@@ -96,6 +101,10 @@ int main(int argc, char **argv)
                                children.indexOf(multiCalibrateWindow) >= 0 &&
                                children.indexOf(multiCalibrateWindow) <
                                    children.indexOf(productInfoWindow);
+        // Then in the fixed order: self-test, draw test, gain table.
+        startWindowsOrdered = startWindowsOwned &&
+                              children.indexOf(diagnosticWindow) < children.indexOf(drawWindow) &&
+                              children.indexOf(drawWindow) < children.indexOf(gainTableDialog);
         selfTestNamesFrame = diagnosticWindow && !HIDSendThread->modelText.isEmpty() &&
                              diagnosticWindow->reportInput().modelText == HIDSendThread->modelText;
         const auto enabled = [](const char *name) {
@@ -103,8 +112,13 @@ int main(int argc, char **argv)
             return button && button->isEnabled();
         };
         featureButtonsEnabled = enabled("puBn_diag") && enabled("puBn_productInfo") &&
-                                enabled("puBn_showSgn") && enabled("puBn_calibration");
-        missingFeaturesDisabled = !enabled("puBn_drawPoint") && !enabled("puBn_tuio");
+                                enabled("puBn_showSgn") && enabled("puBn_calibration") &&
+                                enabled("puBn_drawPoint");
+        missingFeaturesDisabled = !enabled("puBn_tuio");
+        // Shown once, the draw test has left the main window: teardown must still free it.
+        mainWindow->findChild<QPushButton *>("puBn_drawPoint")->click();
+        drawTestLeftMainWindow = drawWindow && !drawWindow->parent() && drawWindow->isVisible();
+        drawWindow->hide();
         // The link's thread is running: the close is only a request, the window stays.
         mainWindow->close();
         stayedAfterClose = mainWindow && mainWindow->isVisible();
@@ -122,12 +136,14 @@ int main(int argc, char **argv)
 
     check(result == 0, "the event loop ends with exit code 0");
     check(sawConnected, "the title shows the connection");
-    check(startWindowsOwned, "product information, self-test and gain table made at start, owned by the main window");
+    check(startWindowsOwned, "product information, self-test, draw test and gain table made at start, owned by the main window");
+    check(startWindowsOrdered, "the self-test, draw test and gain table made in that order");
     check(startWindowsHidden, "the windows made at start stay hidden");
     check(multiAreaWindowFirst, "the multi-area window made hidden at start, first of them");
     check(selfTestNamesFrame, "the self-test report names the frame from the link's device texts");
-    check(featureButtonsEnabled, "the status query enables the feature buttons, calibration among them");
-    check(missingFeaturesDisabled, "draw test and TUIO stay disabled");
+    check(featureButtonsEnabled, "the status query enables the feature buttons, calibration and draw test among them");
+    check(missingFeaturesDisabled, "TUIO stays disabled");
+    check(drawTestLeftMainWindow, "the draw test's button shows it full screen without parent");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
     check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
@@ -135,6 +151,7 @@ int main(int argc, char **argv)
     check(!mainWindow, "the main window is gone");
     check(!productInfoWindow && !diagnosticWindow && !gainTableDialog && !multiCalibrateWindow,
           "the windows made at start went with it");
+    check(!drawWindow, "the draw test, without parent by then, was freed too");
     check(oldAdMode == 1, "-oldAD as first option sets the old mode");
     check(std::string(programPath) == "touchframetool", "the program path is the first word");
     std::fprintf(stderr, "%d failure(s)\n", failures);
