@@ -1,15 +1,27 @@
 #include "app/featurewindows.h"
 
-#include "windowkit/globals.h"
+#include "app/programstart.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
+#include "platform/linuxservicelayer.h"
+#include "tuio/subw_tuio.h"
 #include "views/subw_diagnostic.h"
+#include "windowkit/globals.h"
 
 subw_diagnostic *createDiagnosticWindow(QWidget *parent)
 {
     if (!diagnosticWindow)
         diagnosticWindow = new subw_diagnostic(parent);
     return diagnosticWindow;
+}
+
+subw_tuio *createTuioWindow(QWidget *parent)
+{
+    if (!tuioWindow) {
+        tuioWindow = new subw_tuio(parent, std::make_shared<LinuxServiceLayer>());
+        subw_tuio::setRestartHandler(requestRestartWithTuio);
+    }
+    return tuioWindow;
 }
 
 void createStartupWindows(QWidget *parent)

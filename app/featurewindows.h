@@ -4,9 +4,14 @@
 
 class QWidget;
 class subw_diagnostic;
+class subw_tuio;
 
 // The self-test window (parent given); the existing one when there is one.
 subw_diagnostic *createDiagnosticWindow(QWidget *parent);
+
+// The TUIO service manager over this system's services (parent given); the existing one when
+// there is one.
+subw_tuio *createTuioWindow(QWidget *parent);
 
 // The windows the program makes at start, hidden, in their fixed order: product information,
 // self-test, gain table. The multi-area calibration and draw test windows that come between

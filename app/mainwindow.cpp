@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/featurewindows.h"
+#include "tuio/subw_tuio.h"
 #include "windowkit/globals.h"
 #include "app/signalviewwindowpeers.h"
 #include "windowkit/windowsupport.h"
@@ -82,13 +83,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::setButtonsEnabled(bool enabled)
 {
-    for (QPushButton *button : {ui->puBn_diag, ui->puBn_productInfo, ui->puBn_showSgn})
+    for (QPushButton *button : {ui->puBn_diag, ui->puBn_tuio, ui->puBn_productInfo,
+                                ui->puBn_showSgn})
         button->setEnabled(enabled);
 }
 
 QList<QPushButton *> MainWindow::unavailableButtons() const
 {
-    return {ui->puBn_calibration, ui->puBn_tuio, ui->puBn_drawPoint};
+    return {ui->puBn_calibration, ui->puBn_drawPoint};
 }
 
 void MainWindow::retranslate()
@@ -169,6 +171,11 @@ void MainWindow::on_puBn_showSgn_clicked()
         signalShowWindow->setPeers(&peers);
     }
     signalShowWindow->show();
+}
+
+void MainWindow::on_puBn_tuio_clicked()
+{
+    createTuioWindow(this)->show();
 }
 
 void MainWindow::on_puBn_diag_clicked()

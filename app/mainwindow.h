@@ -25,7 +25,7 @@ public:
     ~MainWindow() override;
 
     // Enables or disables the feature buttons (not the about button). The buttons of the
-    // calibration, draw test and TUIO windows, which this build does not have, stay disabled.
+    // calibration and draw test windows, which this build does not have, stay disabled.
     void setButtonsEnabled(bool enabled);
 
     // A device-change notice: arrival (0x8000), completed removal (0x8004) or a node change (7)
@@ -48,6 +48,7 @@ private slots:
     void on_puBn_productInfo_clicked();
     void on_puBn_showSgn_clicked();
     void on_puBn_diag_clicked();
+    void on_puBn_tuio_clicked();
 
 private:
     void scanDevices();

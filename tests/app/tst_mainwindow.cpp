@@ -1,5 +1,6 @@
 #include "windowkit/globals.h"
 #include "app/mainwindow.h"
+#include "tuio/subw_tuio.h"
 #include "app/qdebugstream.h"
 #include "app/windowlinkhooks.h"
 #include "windowkit/windowsupport.h"
@@ -394,7 +395,6 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("calibration") << QStringLiteral("puBn_calibration");
         QTest::newRow("draw test") << QStringLiteral("puBn_drawPoint");
-        QTest::newRow("TUIO") << QStringLiteral("puBn_tuio");
     }
     void unavailableFeaturesStayDisabled()
     {
@@ -414,6 +414,29 @@ private slots:
         field<QComboBox>(&linked.window, "cmBox_laguSelect")->setCurrentIndex(1);
         QVERIFY(unavailable->toolTip().contains(QStringLiteral("not available")));
         QVERIFY(!unavailable->isEnabled());
+    }
+
+    void tuioButtonOpensOneTuioWindow()
+    {
+        QStringList notices;
+        setNoticeHandlerForTests([&](QWidget *, const QString &text) { notices << text; });
+        LinkedWindow linked;
+        QPushButton *tuio = linked.button("puBn_tuio");
+        linked.connectFrame();
+        QVERIFY(tuio->isEnabled());
+        QCOMPARE(tuio->toolTip(), QString());
+        QTest::mouseClick(tuio, Qt::LeftButton);
+        QVERIFY(tuioWindow);
+        QCOMPARE(tuioWindow->parent(), &linked.window);
+        QVERIFY(tuioWindow->isVisible());
+        // This system's services: without a service manager the window says so.
+        QVERIFY(!notices.isEmpty());
+        subw_tuio *first = tuioWindow;
+        tuioWindow->hide();
+        QTest::mouseClick(tuio, Qt::LeftButton);
+        QCOMPARE(tuioWindow.data(), first);
+        tuioWindow->hide();
+        setNoticeHandlerForTests({});
     }
 
     void featureButtonsOpenTheirWindows()

@@ -12,6 +12,7 @@
 #include "deviceinfo/subw_productinfo.h"
 #include "link/linkglobals.h"
 #include "link/usbcomm.h"
+#include "tuio/subw_tuio.h"
 #include "views/subw_diagnostic.h"
 
 #include <QApplication>
@@ -27,36 +28,20 @@
 #include <iostream>
 #include <thread>
 
-namespace {
-int failures = 0;
+#include "support/wholeprogramrun.h"
 
-void check(bool condition, const char *what)
-{
-    std::fprintf(stderr, "%s: %s\n", condition ? "PASS" : "FAIL", what);
-    if (!condition)
-        ++failures;
-}
-} // namespace
+using namespace wholeprogram;
 
 int main(int argc, char **argv)
 {
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(120));
-        std::fprintf(stderr, "FAIL: watchdog: the program did not end\n");
-        std::_Exit(99);
-    }).detach();
+    startWatchdog();
 
     qputenv("TOUCHFRAME_SIMULATOR", "1");
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
 
-    // A private application folder, so the language store never touches the build's lan/.
     QTemporaryDir folder;
-    QDir(folder.path()).mkpath("lan");
-    for (const char *name : {"cns.qm", "en.qm", "cnt.qm"})
-        QFile::copy(QStringLiteral(BUILT_LAN_DIR "/") + name,
-                    folder.filePath(QStringLiteral("lan/") + name));
-    AppPaths::setAppDirForTests(folder.path());
+    useAppFolder(folder, QStringLiteral(BUILT_LAN_DIR));
 
     std::streambuf *const consoleBuffer = std::cout.rdbuf();
     bool sawConnected = false;
@@ -91,10 +76,9 @@ int main(int argc, char **argv)
             auto *button = mainWindow->findChild<QPushButton *>(name);
             return button && button->isEnabled();
         };
-        featureButtonsEnabled =
-            enabled("puBn_diag") && enabled("puBn_productInfo") && enabled("puBn_showSgn");
-        missingFeaturesDisabled = !enabled("puBn_calibration") && !enabled("puBn_drawPoint") &&
-                                  !enabled("puBn_tuio");
+        featureButtonsEnabled = enabled("puBn_diag") && enabled("puBn_productInfo") &&
+                                enabled("puBn_showSgn") && enabled("puBn_tuio");
+        missingFeaturesDisabled = !enabled("puBn_calibration") && !enabled("puBn_drawPoint");
         // The link's thread is running: the close is only a request, the window stays.
         mainWindow->close();
         stayedAfterClose = mainWindow && mainWindow->isVisible();
@@ -115,8 +99,9 @@ int main(int argc, char **argv)
     check(startWindowsOwned, "product information, self-test and gain table made at start, owned by the main window");
     check(startWindowsHidden, "the windows made at start stay hidden");
     check(selfTestNamesFrame, "the self-test report names the frame from the link's device texts");
-    check(featureButtonsEnabled, "the status query enables the feature buttons");
-    check(missingFeaturesDisabled, "calibration, draw test and TUIO stay disabled");
+    check(featureButtonsEnabled, "the status query enables the feature buttons, TUIO included");
+    check(missingFeaturesDisabled, "calibration and draw test stay disabled");
+    check(!tuioWindow, "no TUIO window without -tuio");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
     check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
