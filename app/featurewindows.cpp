@@ -1,6 +1,7 @@
 #include "app/featurewindows.h"
 
 #include "app/programstart.h"
+#include "calibration/subw_multicalibrate.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "platform/linuxservicelayer.h"
@@ -26,6 +27,8 @@ subw_tuio *createTuioWindow(QWidget *parent)
 
 void createStartupWindows(QWidget *parent)
 {
+    if (!multiCalibrateWindow)
+        multiCalibrateWindow = new subw_multiCalibrate(parent);
     if (!productInfoWindow)
         productInfoWindow = new subw_productInfo(parent);
     createDiagnosticWindow(parent);

@@ -13,7 +13,7 @@ subw_diagnostic *createDiagnosticWindow(QWidget *parent);
 // there is one.
 subw_tuio *createTuioWindow(QWidget *parent);
 
-// The windows the program makes at start, hidden, in their fixed order: product information,
-// self-test, gain table. The multi-area calibration and draw test windows that come between
-// them are not in this build.
+// The windows the program makes at start, hidden, in their fixed order: multi-area
+// calibration, product information, self-test, gain table. The draw test window that comes
+// between them is not in this build.
 void createStartupWindows(QWidget *parent);

@@ -5,10 +5,12 @@
 #include "tuio/subw_tuio.h"
 #include "windowkit/globals.h"
 #include "app/signalviewwindowpeers.h"
+#include "calibration/subw_calibrateconf.h"
 #include "windowkit/windowsupport.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "link/usbcomm.h"
 #include "platform/devicemonitor.h"
+#include "platform/displayinfo.h"
 #include "platform/logline.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_signalshow.h"
@@ -46,6 +48,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     LOG_LINE(QDir::currentPath());
 
+    useQtTranslations(0);
     {
         LanguageScope simplifiedChinese(0);
         if (simplifiedChinese.loaded())
@@ -84,13 +87,13 @@ MainWindow::~MainWindow()
 void MainWindow::setButtonsEnabled(bool enabled)
 {
     for (QPushButton *button : {ui->puBn_diag, ui->puBn_tuio, ui->puBn_productInfo,
-                                ui->puBn_showSgn})
+                                ui->puBn_showSgn, ui->puBn_calibration})
         button->setEnabled(enabled);
 }
 
 QList<QPushButton *> MainWindow::unavailableButtons() const
 {
-    return {ui->puBn_calibration, ui->puBn_drawPoint};
+    return {ui->puBn_drawPoint};
 }
 
 void MainWindow::retranslate()
@@ -143,6 +146,8 @@ void MainWindow::on_cmBox_laguSelect_currentIndexChanged(int index)
     if (language.loaded())
         retranslate();
     languageIndex = index;
+    if (!useQtTranslations(index))
+        LOG_LINE(QStringLiteral("no Qt translation for language ") + QString::number(index));
     if (!storeLanguage(index))
         LOG_LINE(QStringLiteral("language not stored: ") + AppPaths::settingsFile());
     setTitle(linkConnected());
@@ -171,6 +176,14 @@ void MainWindow::on_puBn_showSgn_clicked()
         signalShowWindow->setPeers(&peers);
     }
     signalShowWindow->show();
+}
+
+void MainWindow::on_puBn_calibration_clicked()
+{
+    static const QtDisplayInfo display;
+    if (!calibrateConfWindow)
+        calibrateConfWindow = new subw_calibrateConf(this, &display);
+    calibrateConfWindow->show();
 }
 
 void MainWindow::on_puBn_tuio_clicked()

@@ -5,7 +5,8 @@
 //
 // Thread: GUI thread only.
 
-#include <QBasicTimer>
+#include "windowkit/windowtimer.h"
+
 #include <QMainWindow>
 #include <QList>
 #include <QPoint>
@@ -24,8 +25,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Enables or disables the feature buttons (not the about button). The buttons of the
-    // calibration and draw test windows, which this build does not have, stay disabled.
+    // Enables or disables the feature buttons (not the about button). The button of the draw
+    // test window, which this build does not have, stays disabled.
     void setButtonsEnabled(bool enabled);
 
     // A device-change notice: arrival (0x8000), completed removal (0x8004) or a node change (7)
@@ -49,6 +50,7 @@ private slots:
     void on_puBn_showSgn_clicked();
     void on_puBn_diag_clicked();
     void on_puBn_tuio_clicked();
+    void on_puBn_calibration_clicked();
 
 private:
     void scanDevices();
@@ -60,8 +62,8 @@ private:
     bool linkConnected() const;
 
     Ui::MainWindow *ui;
-    QBasicTimer scanTimer;
-    QBasicTimer pollTimer;
+    WindowTimer scanTimer;
+    WindowTimer pollTimer;
     bool scanPending = true;
     QPoint dragOrigin;
     DeviceMonitor *deviceMonitor = nullptr;

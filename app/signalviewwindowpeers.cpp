@@ -52,5 +52,9 @@ void SignalViewWindowPeers::createGainTable(QWidget *view)
 void SignalViewWindowPeers::runGainTable(QWidget *view)
 {
     createGainTable(view);
+    // Opened from the view it belongs to the view: the window manager keeps it above the view
+    // instead of raising the main window it was made with.
+    if (gainTableDialog->parentWidget() != view)
+        gainTableDialog->setParent(view, gainTableDialog->windowFlags());
     gainTableDialog->exec();
 }

@@ -12,6 +12,6 @@ public:
     SignalViewBoards boards() const override;
     void refreshProductInfo(QWidget *view, bool clickRefresh) override;
     void createGainTable(QWidget *view) override;
-    // Creates the gain table when it is missing, then runs it modal.
+    // Creates the gain table when it is missing, then runs it modal as the view's own window.
     void runGainTable(QWidget *view) override;
 };

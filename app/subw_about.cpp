@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "platform/logline.h"
 #include "ui_subw_about.h"
 
@@ -35,24 +36,19 @@ subw_about::subw_about(QWidget *parent) : QDialog(parent), ui(new Ui::subw_about
 {
     ui->setupUi(this);
     setMinimumSize(size());
-    applyLanguage();
+    LanguageScope language;
+    applyFormTexts(language, *ui, this);
     setCloseButtonOnly(this);
 }
 
 subw_about::~subw_about() = default;
 
-void subw_about::applyLanguage()
-{
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
-}
-
 void subw_about::showEvent(QShowEvent *event)
 {
     resize(minimumSize());
     centreOnMainScreen(this);
-    applyLanguage();
+    LanguageScope language;
+    applyFormTexts(language, *ui, this);
     ui->label_company->setText(lanText(QStringLiteral("Label16"), QString()));
     // The address comes from a file anyone can edit: escape it, so it stays a plain link.
     const QString address = lanText(QStringLiteral("Label17"), QString()).toHtmlEscaped();
@@ -79,7 +75,15 @@ void subw_about::on_labelWeb_linkActivated(const QString &link)
 
 void subw_about::on_pushButton_clicked()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(currentDirFile(manualFileName())));
+    const QString name = manualFileName();
+    const QFileInfo file(currentDirFile(name));
+    // A manual that is not there, or a desktop that has nothing to open it with, would
+    // otherwise leave the button looking dead.
+    if (file.isFile() && file.isReadable() &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+        return;
+    LanguageScope language;
+    noticeBox(this, tr("无法打开用户手册：%1").arg(name) + noticeBlanks);
 }
 
 void subw_about::keyPressEvent(QKeyEvent *event)

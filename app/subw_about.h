@@ -27,7 +27,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void applyLanguage();
 
     std::unique_ptr<Ui::subw_about> ui;
 };

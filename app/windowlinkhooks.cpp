@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "app/mainwindow.h"
+#include "calibration/subw_calibrate.h"
 #include "windowkit/windowsupport.h"
 #include "deviceinfo/devicewindowhooks.h"
 #include "views/subw_diagnostic.h"
@@ -40,8 +41,11 @@ bool WindowLinkHooks::drawWindowActive() const
 
 void WindowLinkHooks::drawWindowRepaint() {}
 
-// No calibration target window in this build: nobody takes the points.
-void WindowLinkHooks::calibrationPushTouchFrame(int, const TouchPoint *) {}
+void WindowLinkHooks::calibrationPushTouchFrame(int count, const TouchPoint *points)
+{
+    if (calibrateWindow && !calibrateWindow->isHidden())
+        calibrateWindow->pushTouchFrame(count, points);
+}
 
 bool WindowLinkHooks::productInfoActive() const
 {

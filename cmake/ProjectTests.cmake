@@ -20,20 +20,23 @@ function(add_project_test name)
 endfunction()
 
 # add_fuzz_target(parser SOURCES fuzz_parser.cpp LIBS ...)
-# With libFuzzer off the target replays tests/fuzz/corpus/<parser>/* as a CTest.
+# Either way tests/fuzz/corpus/<parser>/* is replayed as a CTest: with libFuzzer off through a
+# small main, with it on by libFuzzer itself (-runs=0 runs each corpus file once).
 function(add_fuzz_target parser)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     set(name fuzz_${parser})
+    set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${parser})
     if(TOUCHFRAME_LIBFUZZER)
         add_executable(${name} ${ARG_SOURCES})
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        add_test(NAME ${name} COMMAND ${name} -runs=0 ${corpus})
     else()
         add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replaymain.cpp)
-        add_test(NAME ${name} COMMAND ${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${parser})
-        set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}" TIMEOUT 300 LABELS fuzz)
+        add_test(NAME ${name} COMMAND ${name} ${corpus})
     endif()
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}" TIMEOUT 300 LABELS fuzz)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/subdialog_gaintable.h"
@@ -31,7 +32,8 @@ subDialog_batchSet::subDialog_batchSet(QWidget *parent)
     setCloseButtonOnly(this);
     ui->setupUi(this);
     setMinimumSize(size());
-    applyLanguage();
+    LanguageScope language;
+    applyFormTexts(language, *ui, this);
     ui->lineEdit_startAdr->setText(QStringLiteral("1"));
     ui->lineEdit_brds->setText(QStringLiteral("5"));
     ui->comboBox_item->setCurrentIndex(0);
@@ -44,17 +46,11 @@ subDialog_batchSet::subDialog_batchSet(QWidget *parent)
 
 subDialog_batchSet::~subDialog_batchSet() = default;
 
-void subDialog_batchSet::applyLanguage()
-{
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
-}
-
 void subDialog_batchSet::showEvent(QShowEvent *event)
 {
     centreOnMainScreen(this);
-    applyLanguage();
+    LanguageScope language;
+    applyFormTexts(language, *ui, this);
     if (ui->comboBox_item->count() > POWER_ITEM)
         powerItemText = ui->comboBox_item->itemText(POWER_ITEM);
     if (HIDSendThread && HIDSendThread->connected) {
@@ -90,8 +86,8 @@ void subDialog_batchSet::on_lineEdit_brds_editingFinished()
 
 void subDialog_batchSet::on_pushButton_set_clicked()
 {
-    applyLanguage();
     LanguageScope language;
+    applyFormTexts(language, *ui, this);
     const int start = ui->lineEdit_startAdr->text().toInt();
     const int count = ui->lineEdit_brds->text().toInt();
     const int item = ui->comboBox_item->currentIndex();

@@ -28,7 +28,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void applyLanguage();
 
     std::unique_ptr<Ui::subDialog_batchSet> ui;
     // The transmit-power item, put back when the frame has transmit-power control again.

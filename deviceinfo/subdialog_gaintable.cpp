@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "deviceinfo/hardwareversion.h"
 #include "deviceinfo/subdialog_batchset.h"
 #include "deviceinfo/subw_productinfo.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -106,7 +109,8 @@ subDialog_gainTable::subDialog_gainTable(QWidget *parent)
 
     setMinimumSize(size() - QSize(550, 200));
     setCloseButtonOnly(this);
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
 }
 
 subDialog_gainTable::~subDialog_gainTable()
@@ -115,11 +119,16 @@ subDialog_gainTable::~subDialog_gainTable()
     downloadTimer.stop();
 }
 
-void subDialog_gainTable::applyLanguage()
+void subDialog_gainTable::applyTexts(const LanguageScope &language)
 {
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    if (!applyFormTexts(language, *ui, this))
+        return;
+    // The form names the third value of every board after one kind of hardware; it is the
+    // transmit power or the sample point of this frame.
+    const bool power = hasTransmitPower(hardwareVersion());
+    ui->gainTable->horizontalHeaderItem(3)->setText(power ? tr("发射功率") : tr("采样点"));
+    ui->gainTable->horizontalHeaderItem(6)->setText(power ? tr("发射功率[用户]")
+                                                          : tr("采样点[用户]"));
 }
 
 QTableWidget *subDialog_gainTable::recordTable() const
@@ -141,18 +150,24 @@ quint16 subDialog_gainTable::hardwareVersion() const
 
 void subDialog_gainTable::showEvent(QShowEvent *event)
 {
-    resize(minimumSize());
-    centreOnMainScreen(this);
-    applyLanguage();
-    on_pushButton_read_clicked();
-    on_pushButton_gainAuto_stateChanged(0);
-    ui->buttonBox->setFocus();
+    LanguageScope language;
+    applyTexts(language);
     for (QWidget *hidden : std::initializer_list<QWidget *>{
              ui->gainTable, ui->pushButton_gainAuto, ui->pushButton_gainAixSelf,
              ui->pushButton_gainAixBalance, ui->checkBox_userGainAuto, ui->checkBox__userGainSelf,
              ui->checkBox__userGainBalance, ui->checkBox_uartOn, ui->comboBox_uartReport,
              ui->checkBox_uartOnUser, ui->comboBox_uartReportUser, ui->label})
         hidden->hide();
+    // The minimum size, wider where the headers of this language need it. The nested layouts
+    // still count the widgets hidden just now until they are told.
+    fitHeaders();
+    for (QLayout *nested : findChildren<QLayout *>())
+        nested->invalidate();
+    resize(minimumSize().expandedTo(layout()->minimumSize()));
+    centreOnMainScreen(this);
+    on_pushButton_read_clicked();
+    on_pushButton_gainAuto_stateChanged(0);
+    ui->buttonBox->setFocus();
     if (linkConnected()) {
         rebuildBoardRows();
     } else {
@@ -161,6 +176,20 @@ void subDialog_gainTable::showEvent(QShowEvent *event)
         addBoardRow(1, QStringLiteral("%1 [XAix:1]").arg(2));
     }
     QDialog::showEvent(event);
+}
+
+// The per-board table no narrower than its headers need: the label column as set, each
+// stretching column as wide as the widest header text with the header's padding.
+void subDialog_gainTable::fitHeaders()
+{
+    QTableWidget *table = ui->gainTableCur;
+    const QHeaderView *header = table->horizontalHeader();
+    int widest = 0;
+    for (int column = 1; column < table->columnCount(); ++column)
+        widest = std::max(widest, header->sectionSizeHint(column));
+    const int columns = table->columnWidth(0) + widest * (table->columnCount() - 1);
+    table->setMinimumWidth(columns + 2 * table->frameWidth() +
+                           table->verticalScrollBar()->sizeHint().width());
 }
 
 void subDialog_gainTable::hideEvent(QHideEvent *event)
@@ -196,7 +225,8 @@ void subDialog_gainTable::startRead()
 
 void subDialog_gainTable::on_pushButton_read_clicked()
 {
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     if (!linkConnected()) {
         showNotConnectedNotice();
         return;
@@ -231,32 +261,45 @@ void subDialog_gainTable::showNotConnected()
 
 void subDialog_gainTable::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == readTimer.timerId()) {
-        if (link())
-            link()->getDevStaOnTimer();
-        if (!link() || link()->deviceReady) {
-            readTimer.stop();
-            if (link())
-                ui->label_runSta->setText(link()->runStateText);
-        }
-    } else if (event->timerId() == downloadTimer.timerId()) {
-        // The block has gone out (or was given up) once the link is idle again with its reboot
-        // commands queued; only then is the frame read again.
-        if (link() &&
-            (link()->bulkIdle == 0 || link()->bulkState == usbcommuncation::BulkState::Running))
-            return;
-        downloadTimer.stop();
-        if (!link())
-            return;
-        if (link()->bulkState == usbcommuncation::BulkState::Abandoned) {
-            LanguageScope language;
-            ui->label_runSta->setText(tr("参数下载失败！"));
-            noticeBox(this, tr("参数下载失败！") + noticeBlanks);
-        }
-        startRead();
-    } else {
+    if (event->timerId() == readTimer.timerId())
+        readTick();
+    else if (event->timerId() == downloadTimer.timerId())
+        downloadTick();
+    else
         QDialog::timerEvent(event);
+}
+
+void subDialog_gainTable::readTick()
+{
+    if (!readTimer.isActive())
+        return;
+    if (link())
+        link()->getDevStaOnTimer();
+    if (!link() || link()->deviceReady) {
+        readTimer.stop();
+        if (link())
+            ui->label_runSta->setText(link()->runStateText);
     }
+}
+
+void subDialog_gainTable::downloadTick()
+{
+    if (!downloadTimer.isActive())
+        return;
+    // The block has gone out (or was given up) once the link is idle again with its reboot
+    // commands queued; only then is the frame read again.
+    if (link() &&
+        (link()->bulkIdle == 0 || link()->bulkState == usbcommuncation::BulkState::Running))
+        return;
+    downloadTimer.stop();
+    if (!link())
+        return;
+    if (link()->bulkState == usbcommuncation::BulkState::Abandoned) {
+        LanguageScope language;
+        ui->label_runSta->setText(tr("参数下载失败！"));
+        noticeBox(this, tr("参数下载失败！") + noticeBlanks);
+    }
+    startRead();
 }
 
 // ---- Records ------------------------------------------------------------------------------------
@@ -306,7 +349,10 @@ void subDialog_gainTable::ShowParam(const quint8 *record, int length)
         if (link())
             std::copy(record, record + GAIN_PARAM_RECORD_SIZE, link()->factoryParam.begin());
         // Called while a reply is dispatched: the box must not open a nested loop there.
-        QTimer::singleShot(0, [] { noticeBox(nullptr, QStringLiteral("InvalidParam")); });
+        QTimer::singleShot(0, [] {
+            LanguageScope language;
+            noticeBox(nullptr, tr("InvalidParam"));
+        });
         return;
     }
     unpackRecord(Factory, record);
@@ -391,6 +437,7 @@ void subDialog_gainTable::addBoardRow(int row, const QString &label)
 
 void subDialog_gainTable::rebuildBoardRows()
 {
+    LanguageScope language;
     ui->gainTableCur->setRowCount(0);
     const int boards = productInfoWindow
                            ? int(productInfoWindow->xPcbCount) + int(productInfoWindow->yPcbCount)
@@ -404,15 +451,9 @@ void subDialog_gainTable::rebuildBoardRows()
                           : QStringLiteral("%1 [XAxis:%2]").arg(row + 1).arg(row - yBoards + 1);
         addBoardRow(row, label);
     }
-    applyLanguage();
+    applyTexts(language);
 
     const bool power = hasTransmitPower(hardwareVersion());
-    {
-        LanguageScope language;
-        ui->gainTable->horizontalHeaderItem(3)->setText(power ? tr("发射功率") : tr("采样点"));
-        ui->gainTable->horizontalHeaderItem(6)->setText(power ? tr("发射功率[用户]")
-                                                              : tr("采样点[用户]"));
-    }
     for (const QPointer<QSpinBox> &box : powerBoxes) {
         if (box)
             box->setMaximum(int(power ? MAX_TRANSMIT_POWER : MAX_SAMPLE_POINT));
@@ -425,13 +466,21 @@ void subDialog_gainTable::rebuildBoardRows()
         gain2Boxes[size_t(row)]->setValue(cellNumber(ui->gainTable, row, first + 1));
         powerBoxes[size_t(row)]->setValue(cellNumber(ui->gainTable, row, first + 2));
     }
-    ui->checkBox_gainAutoCur->setChecked(
-        (factoryInForce ? ui->pushButton_gainAuto : ui->checkBox_userGainAuto)->isChecked());
-    ui->checkBox_gainAixSelfCur->setChecked(
-        (factoryInForce ? ui->pushButton_gainAixSelf : ui->checkBox__userGainSelf)->isChecked());
-    ui->checkBox_gainBalanceCur->setChecked(
-        (factoryInForce ? ui->pushButton_gainAixBalance : ui->checkBox__userGainBalance)
-            ->isChecked());
+    {
+        // Showing the record in force is not a change of the user's: it must not be written
+        // into the other record's switches. Mid-read (factory record in, user record still to
+        // come) that would overwrite the factory switches just read with stale ones.
+        const QSignalBlocker autoGain(ui->checkBox_gainAutoCur);
+        const QSignalBlocker perAxis(ui->checkBox_gainAixSelfCur);
+        const QSignalBlocker balance(ui->checkBox_gainBalanceCur);
+        ui->checkBox_gainAutoCur->setChecked(
+            (factoryInForce ? ui->pushButton_gainAuto : ui->checkBox_userGainAuto)->isChecked());
+        ui->checkBox_gainAixSelfCur->setChecked(
+            (factoryInForce ? ui->pushButton_gainAixSelf : ui->checkBox__userGainSelf)->isChecked());
+        ui->checkBox_gainBalanceCur->setChecked(
+            (factoryInForce ? ui->pushButton_gainAixBalance : ui->checkBox__userGainBalance)
+                ->isChecked());
+    }
     ui->checkBox_gainAixSelfCur->setEnabled(ui->checkBox_gainAutoCur->isChecked());
     ui->checkBox_gainBalanceCur->setEnabled(ui->checkBox_gainAutoCur->isChecked());
     if (link())
@@ -610,8 +659,8 @@ bool subDialog_gainTable::startParamWrite(quint8 blockType, quint32 address, int
 
 bool subDialog_gainTable::downloadUserParams(bool restore)
 {
-    applyLanguage();
     LanguageScope language;
+    applyTexts(language);
     if (!linkConnected()) {
         showNotConnectedNotice();
         return false;
@@ -642,20 +691,19 @@ bool subDialog_gainTable::downloadUserParams(bool restore)
     return true;
 }
 
+// The notices of the checks and of the packing are made under this function's translator.
 void subDialog_gainTable::download()
 {
+    LanguageScope language;
     if (!linkConnected()) {
         showNotConnectedNotice();
         return;
     }
-    applyLanguage();
+    applyTexts(language);
     if (!gateAllowsWrite(true))
         return;
-    {
-        LanguageScope language;
-        if (!confirmBox(this, tr("下载参数，请确认？"), ConfirmIcon::Information))
-            return;
-    }
+    if (!confirmBox(this, tr("下载参数，请确认？"), ConfirmIcon::Information))
+        return;
     const int boards = productInfoWindow
                            ? int(productInfoWindow->xPcbCount) + int(productInfoWindow->yPcbCount)
                            : 0;
@@ -682,7 +730,6 @@ void subDialog_gainTable::download()
         return;
     }
 
-    LanguageScope language;
     const GainPackResult packed =
         packGainParams(factory, columnValues(Factory), switchValues(Factory), hardwareVersion());
     if (!packed.record) {
@@ -728,12 +775,12 @@ void subDialog_gainTable::downloadFromProductInfo()
 
 void subDialog_gainTable::on_pushButton_restore_clicked()
 {
+    LanguageScope language;
     if (!linkConnected()) {
         showNotConnectedNotice();
         return;
     }
-    applyLanguage();
-    LanguageScope language;
+    applyTexts(language);
     if (!gateAllowsWrite(false))
         return;
     if (!confirmBox(this, tr("用户参数将被删除，且不可恢复，确定吗？")))

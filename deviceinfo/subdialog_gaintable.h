@@ -7,8 +7,8 @@
 #include "deviceinfo/gaindownload.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "link/protocol.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QByteArray>
 #include <QDialog>
 #include <QPoint>
@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class LanguageScope;
 class QSpinBox;
 class QTableWidget;
 
@@ -53,6 +54,11 @@ public:
     // The record table (60 boards, columns 1-3 factory, 4-6 user) and the per-board table.
     QTableWidget *recordTable() const;
     QTableWidget *boardTable() const;
+
+    // One tick of the running read or download wait (their 100 ms timers call them; tests call
+    // them directly). Nothing while that timer is stopped.
+    void readTick();
+    void downloadTick();
 
     bool readRunning() const { return readTimer.isActive(); }
     // An accepted block write of this window has not been seen to end yet.
@@ -93,7 +99,8 @@ protected:
 private:
     enum Record { Factory = 0, User = 1 };
 
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
+    void fitHeaders();
     quint16 hardwareVersion() const;
     void unpackRecord(Record which, const quint8 *record);
     // The values of one record's columns and switches, ready to pack.
@@ -111,8 +118,8 @@ private:
     void startRead();
 
     std::unique_ptr<Ui::subDialog_gainTable> ui;
-    QBasicTimer readTimer;
-    QBasicTimer downloadTimer;
+    WindowTimer readTimer;
+    WindowTimer downloadTimer;
     QPoint dragOrigin;
     // Protocol bits of each record as read: a protocol no combo entry names (14, 15) is written
     // back as it was.

@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "deviceinfo/devicewindowhooks.h"
 #include "deviceinfo/lamplistlayout.h"
 #include "deviceinfo/reportprotocol.h"
@@ -12,7 +13,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 const int STATUS_POLL_MS = 100;
@@ -31,7 +32,8 @@ subw_productInfo::subw_productInfo(QWidget *parent) : QDialog(parent), ui(new Ui
 {
     ui->setupUi(this);
     setCloseButtonOnly(this);
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     setMinimumSize(size());
     designedLampFieldWidth = ui->lineEdit_xPcbLeds->width();
     designedGroupWidth = ui->groupBox->width();
@@ -41,11 +43,15 @@ subw_productInfo::subw_productInfo(QWidget *parent) : QDialog(parent), ui(new Ui
 
 subw_productInfo::~subw_productInfo() = default;
 
-void subw_productInfo::applyLanguage()
+void subw_productInfo::applyTexts(const LanguageScope &language)
 {
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    if (!applyFormTexts(language, *ui, this))
+        return;
+    // The form gives the current combo the display texts; it shows the key texts, at the entry
+    // it stands on.
+    const QStringList keys = translatedReportProtocolKeyTexts();
+    for (int i = 0; i < ui->cmbx_uartReportCur->count() && i < keys.size(); ++i)
+        ui->cmbx_uartReportCur->setItemText(i, keys.at(i));
 }
 
 subw_productInfo::SerialReportPair subw_productInfo::factoryPair() const
@@ -70,7 +76,7 @@ subw_productInfo::SerialReportPair subw_productInfo::sourcePair() const
 
 bool subw_productInfo::refreshRetryPending() const
 {
-    return refreshRetryTimer && refreshRetryTimer->isActive();
+    return refreshRetryTimer.isActive();
 }
 
 void subw_productInfo::startStatusPoll()
@@ -84,7 +90,8 @@ void subw_productInfo::showEvent(QShowEvent *event)
 {
     resize(minimumSize());
     centreOnMainScreen(this);
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     if (linkConnected()) {
         refreshDeviceList();
         startStatusPoll();
@@ -141,11 +148,7 @@ void subw_productInfo::refreshDeviceInfo()
     const usbcommuncation &link = *HIDSendThread;
     if (link.modelText.isEmpty() || link.hardwareVersionText.isEmpty() ||
         link.serialNumberText.isEmpty()) {
-        if (!refreshRetryTimer) {
-            refreshRetryTimer = new QTimer(this);
-            connect(refreshRetryTimer, &QTimer::timeout, this, &subw_productInfo::refreshTimer);
-        }
-        refreshRetryTimer->start(RETRY_MS);
+        refreshRetryTimer.start(RETRY_MS, this);
         statusPollTimer.stop();
         return;
     }
@@ -174,8 +177,7 @@ void subw_productInfo::refreshDeviceInfo()
 void subw_productInfo::refreshTimer()
 {
     clickRefresh();
-    if (refreshRetryTimer)
-        refreshRetryTimer->stop();
+    refreshRetryTimer.stop();
 }
 
 void subw_productInfo::clickRefresh()
@@ -329,13 +331,12 @@ void subw_productInfo::on_pushButton_download_clicked()
 
 void subw_productInfo::on_pushButton_restore_clicked()
 {
+    LanguageScope language;
     if (!linkConnected()) {
-        LanguageScope language;
         noticeBox(this, tr("设备未连接") + noticeBlanks);
         return;
     }
-    applyLanguage();
-    LanguageScope language;
+    applyTexts(language);
     if (!confirmBox(this, tr("用户参数将被删除，且不可恢复，确定吗？")))
         return;
     DeviceWindows::gainTable()->restoreFactoryParams();
@@ -399,6 +400,8 @@ void subw_productInfo::timerEvent(QTimerEvent *event)
         refreshDeviceInfo();
     } else if (event->timerId() == uartMirrorTimer.timerId()) {
         mirrorSerialReport();
+    } else if (event->timerId() == refreshRetryTimer.timerId()) {
+        refreshTimer();
     } else {
         QDialog::timerEvent(event);
     }

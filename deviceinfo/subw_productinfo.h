@@ -5,17 +5,17 @@
 // the gain table and the self-test picture read. GUI thread only.
 
 #include "deviceinfo/boardrecord.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QPoint>
 #include <QVector>
 
 #include <memory>
 
+class LanguageScope;
 class QCheckBox;
 class QComboBox;
-class QTimer;
 
 namespace Ui {
 class subw_productInfo;
@@ -91,7 +91,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
     void startStatusPoll();
     // The hidden pair the current pair stands for: the factory pair while the frame works with
     // its factory record (its check box enabled), the user pair otherwise.
@@ -101,9 +101,9 @@ private:
     void rereadOrRebuild();
 
     std::unique_ptr<Ui::subw_productInfo> ui;
-    QBasicTimer statusPollTimer;
-    QBasicTimer uartMirrorTimer;
-    QTimer *refreshRetryTimer = nullptr;
+    WindowTimer statusPollTimer;
+    WindowTimer uartMirrorTimer;
+    WindowTimer refreshRetryTimer;
     QPoint dragOrigin;
     // Designed widths of the X lamp-list field and its group box, taken at construction.
     int designedLampFieldWidth = 0;

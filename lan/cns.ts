@@ -390,6 +390,29 @@
         <source>board</source>
         <translation>板</translation>
     </message>
+    <message>
+        <source>InvalidParam</source>
+        <translation>参数无效</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_orientation</name>
+    <message>
+        <source>Display Orientation</source>
+        <translation>显示方向</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>显示器：</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>方向自动识别</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>当前为:</translation>
+    </message>
 </context>
 <context>
     <name>subDialog_report</name>
@@ -455,6 +478,292 @@
     <message>
         <source>返回</source>
         <translation>返回</translation>
+    </message>
+    <message>
+        <source>无法打开用户手册：%1</source>
+        <translation>无法打开用户手册：%1</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrate</name>
+    <message>
+        <source>校准</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Press &apos;ESC&apos; key or dual-touch more than 3 seconds to Exit!</source>
+        <translation>按“ESC”键或双指触摸超过3秒退出！</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrateConf</name>
+    <message>
+        <source>校 准</source>
+        <translation>校 准</translation>
+    </message>
+    <message>
+        <source>区域校准模式</source>
+        <translation>区域校准模式</translation>
+    </message>
+    <message>
+        <source>屏蔽区域外触摸</source>
+        <translation>屏蔽区域外触摸</translation>
+    </message>
+    <message>
+        <source>左上角X坐标(pixel)：</source>
+        <translation>左上角X坐标(pixel)：</translation>
+    </message>
+    <message>
+        <source>左上角Y坐标(pixel)：</source>
+        <translation>左上角Y坐标(pixel)：</translation>
+    </message>
+    <message>
+        <source>区域宽度(pixel)：</source>
+        <translation>区域宽度(pixel)：</translation>
+    </message>
+    <message>
+        <source>区域高度(pixel)：</source>
+        <translation>区域高度(pixel)：</translation>
+    </message>
+    <message>
+        <source>边缘坐标扩展</source>
+        <translation>边缘坐标扩展</translation>
+    </message>
+    <message>
+        <source>左边(mm)：</source>
+        <translation>左边(mm)：</translation>
+    </message>
+    <message>
+        <source>右边(mm)：</source>
+        <translation>右边(mm)：</translation>
+    </message>
+    <message>
+        <source>上边(mm)：</source>
+        <translation>上边(mm)：</translation>
+    </message>
+    <message>
+        <source>下边(mm)：</source>
+        <translation>下边(mm)：</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>显示器：</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>方向自动识别</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>当前为:</translation>
+    </message>
+    <message>
+        <source>校准点：</source>
+        <translation>校准点：</translation>
+    </message>
+    <message>
+        <source>辅助校准点</source>
+        <translation>辅助校准点</translation>
+    </message>
+    <message>
+        <source>校准点距离触摸边缘像素</source>
+        <translation>校准点距离触摸边缘像素</translation>
+    </message>
+    <message>
+        <source>左(pixel）：</source>
+        <translation>左(pixel）：</translation>
+    </message>
+    <message>
+        <source>右(pixel）：</source>
+        <translation>右(pixel）：</translation>
+    </message>
+    <message>
+        <source>上(pixel）：</source>
+        <translation>上(pixel）：</translation>
+    </message>
+    <message>
+        <source>下(pixel）：</source>
+        <translation>下(pixel）：</translation>
+    </message>
+    <message>
+        <source>导出结果</source>
+        <translation>导出结果</translation>
+    </message>
+    <message>
+        <source>Windows系统校准</source>
+        <translation>Windows系统校准</translation>
+    </message>
+    <message>
+        <source>多区域校准</source>
+        <translation>多区域校准</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>开始校准</translation>
+    </message>
+    <message>
+        <source>调整方向并下载</source>
+        <translation>调整方向并下载</translation>
+    </message>
+    <message>
+        <source>[不旋转]</source>
+        <translation>[不旋转]</translation>
+    </message>
+    <message>
+        <source>[顺时针旋转90°]</source>
+        <translation>[顺时针旋转90°]</translation>
+    </message>
+    <message>
+        <source>[旋转180°]</source>
+        <translation>[旋转180°]</translation>
+    </message>
+    <message>
+        <source>[逆时针旋转90°]</source>
+        <translation>[逆时针旋转90°]</translation>
+    </message>
+    <message>
+        <source>[横向]</source>
+        <translation>[横向]</translation>
+    </message>
+    <message>
+        <source>[纵向]</source>
+        <translation>[纵向]</translation>
+    </message>
+    <message>
+        <source>[横向翻转]</source>
+        <translation>[横向翻转]</translation>
+    </message>
+    <message>
+        <source>[纵向翻转]</source>
+        <translation>[纵向翻转]</translation>
+    </message>
+    <message>
+        <source>未读到触摸框的灯数，无法进行边缘坐标扩展。</source>
+        <translation>未读到触摸框的灯数，无法进行边缘坐标扩展。</translation>
+    </message>
+    <message>
+        <source>均匀拉升会导致定位误差！</source>
+        <translation>均匀拉升会导致定位误差！</translation>
+    </message>
+    <message>
+        <source>本系统不提供Windows系统校准。</source>
+        <translation>本系统不提供Windows系统校准。</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>固件版本太低，不支持该功能。</source>
+        <translation>固件版本太低，不支持该功能。</translation>
+    </message>
+    <message>
+        <source>无法读取屏幕尺寸！</source>
+        <translation>无法读取屏幕尺寸！</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均误差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>误差较大！建议重新校准！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>触摸坐标范围：</translation>
+    </message>
+    <message>
+        <source>校准完成！</source>
+        <translation>校准完成！</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>无校准数据，请先校准！</translation>
+    </message>
+    <message>
+        <source>清除校准数据</source>
+        <translation>清除校准数据</translation>
+    </message>
+    <message>
+        <source>确定清除校准数据吗？</source>
+        <translation>确定清除校准数据吗？</translation>
+    </message>
+    <message>
+        <source>清除后触摸点将恢复原始位置。</source>
+        <translation>清除后触摸点将恢复原始位置。</translation>
+    </message>
+    <message>
+        <source>校准尚未完成，校准数据无效！</source>
+        <translation>校准尚未完成，校准数据无效！</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>无法创建文件！</translation>
+    </message>
+    <message>
+        <source>设备忙，请稍后再试！</source>
+        <translation>设备忙，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>校准数据下载失败！</source>
+        <translation>校准数据下载失败！</translation>
+    </message>
+    <message>
+        <source>Window Offset y out of range!</source>
+        <translation>窗口Y偏移超出范围！</translation>
+    </message>
+    <message>
+        <source>Window Width out of range!</source>
+        <translation>窗口宽度超出范围！</translation>
+    </message>
+    <message>
+        <source>Window Height out of range!</source>
+        <translation>窗口高度超出范围！</translation>
+    </message>
+    <message>
+        <source>InvalidParamLeft</source>
+        <translation>左边距无效</translation>
+    </message>
+    <message>
+        <source>InvalidParamRight</source>
+        <translation>右边距无效</translation>
+    </message>
+    <message>
+        <source>InvalidParamUp</source>
+        <translation>上边距无效</translation>
+    </message>
+    <message>
+        <source>InvalidParamDown</source>
+        <translation>下边距无效</translation>
+    </message>
+    <message>
+        <source>UseDefault</source>
+        <translation>使用默认值</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校准失败！</translation>
+    </message>
+    <message>
+        <source>CalibrationFinished</source>
+        <translation>校准完成！</translation>
+    </message>
+    <message>
+        <source>DownloadFinish</source>
+        <translation>下载完成</translation>
+    </message>
+    <message>
+        <source>DownloadWait</source>
+        <translation>正在下载... </translation>
     </message>
 </context>
 <context>
@@ -594,6 +903,177 @@
     <message>
         <source>正在检测,请稍等...</source>
         <translation>正在检测,请稍等...</translation>
+    </message>
+</context>
+<context>
+    <name>subw_multiCalibrate</name>
+    <message>
+        <source>多区域校准</source>
+        <translation>多区域校准</translation>
+    </message>
+    <message>
+        <source>触摸框总长:</source>
+        <translation>触摸框总长:</translation>
+    </message>
+    <message>
+        <source>触摸框总宽:</source>
+        <translation>触摸框总宽:</translation>
+    </message>
+    <message>
+        <source>显示区总长:</source>
+        <translation>显示区总长:</translation>
+    </message>
+    <message>
+        <source>显示区总宽:</source>
+        <translation>显示区总宽:</translation>
+    </message>
+    <message>
+        <source>显示水平偏移:</source>
+        <translation>显示水平偏移:</translation>
+    </message>
+    <message>
+        <source>显示垂直偏移:</source>
+        <translation>显示垂直偏移:</translation>
+    </message>
+    <message>
+        <source>区域数量:</source>
+        <translation>区域数量:</translation>
+    </message>
+    <message>
+        <source>导 出</source>
+        <translation>导 出</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>导 入</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>添 加</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>删 除</translation>
+    </message>
+    <message>
+        <source>自动排列</source>
+        <translation>自动排列</translation>
+    </message>
+    <message>
+        <source>全部隐藏</source>
+        <translation>全部隐藏</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>开始校准</translation>
+    </message>
+    <message>
+        <source>下  载</source>
+        <translation>下  载</translation>
+    </message>
+    <message>
+        <source> No.</source>
+        <translation> No.</translation>
+    </message>
+    <message>
+        <source>Frame x0</source>
+        <translation>Frame x0</translation>
+    </message>
+    <message>
+        <source>Frame y0</source>
+        <translation>Frame y0</translation>
+    </message>
+    <message>
+        <source>Frame x1</source>
+        <translation>Frame x1</translation>
+    </message>
+    <message>
+        <source>Frame y1</source>
+        <translation>Frame y1</translation>
+    </message>
+    <message>
+        <source>Display x0</source>
+        <translation>Display x0</translation>
+    </message>
+    <message>
+        <source>Display y0</source>
+        <translation>Display y0</translation>
+    </message>
+    <message>
+        <source>Display x1</source>
+        <translation>Display x1</translation>
+    </message>
+    <message>
+        <source>Display y1</source>
+        <translation>Display y1</translation>
+    </message>
+    <message>
+        <source>too many areas!</source>
+        <translation>区域太多！</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>屏幕</translation>
+    </message>
+    <message>
+        <source>Touch Frame</source>
+        <translation>触摸框</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>无法创建文件！</translation>
+    </message>
+    <message>
+        <source>无法读取文件！</source>
+        <translation>无法读取文件！</translation>
+    </message>
+    <message>
+        <source>文件中没有区域布局！</source>
+        <translation>文件中没有区域布局！</translation>
+    </message>
+    <message>
+        <source>校准失败！</source>
+        <translation>校准失败！</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校准失败！</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均误差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>误差较大！建议重新校准！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>触摸坐标范围：</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>无校准数据，请先校准！</translation>
     </message>
 </context>
 <context>

@@ -390,6 +390,29 @@
         <source>board</source>
         <translation>板</translation>
     </message>
+    <message>
+        <source>InvalidParam</source>
+        <translation>參數無效</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_orientation</name>
+    <message>
+        <source>Display Orientation</source>
+        <translation>顯示方向</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>顯示器：</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>方向自動識別</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>當前為:</translation>
+    </message>
 </context>
 <context>
     <name>subDialog_report</name>
@@ -455,6 +478,292 @@
     <message>
         <source>返回</source>
         <translation>返回</translation>
+    </message>
+    <message>
+        <source>无法打开用户手册：%1</source>
+        <translation>無法打開用戶手冊：%1</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrate</name>
+    <message>
+        <source>校准</source>
+        <translation>校準</translation>
+    </message>
+    <message>
+        <source>Press &apos;ESC&apos; key or dual-touch more than 3 seconds to Exit!</source>
+        <translation>按「ESC」鍵或雙指觸摸超過3秒退出！</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrateConf</name>
+    <message>
+        <source>校 准</source>
+        <translation>校 準</translation>
+    </message>
+    <message>
+        <source>区域校准模式</source>
+        <translation>區域校準模式</translation>
+    </message>
+    <message>
+        <source>屏蔽区域外触摸</source>
+        <translation>屏蔽區域外觸摸</translation>
+    </message>
+    <message>
+        <source>左上角X坐标(pixel)：</source>
+        <translation>左上角X座標(pixel)：</translation>
+    </message>
+    <message>
+        <source>左上角Y坐标(pixel)：</source>
+        <translation>左上角Y座標(pixel)：</translation>
+    </message>
+    <message>
+        <source>区域宽度(pixel)：</source>
+        <translation>區域寬度(pixel)：</translation>
+    </message>
+    <message>
+        <source>区域高度(pixel)：</source>
+        <translation>區域高度(pixel)：</translation>
+    </message>
+    <message>
+        <source>边缘坐标扩展</source>
+        <translation>邊緣座標擴展</translation>
+    </message>
+    <message>
+        <source>左边(mm)：</source>
+        <translation>左邊(mm)：</translation>
+    </message>
+    <message>
+        <source>右边(mm)：</source>
+        <translation>右邊(mm)：</translation>
+    </message>
+    <message>
+        <source>上边(mm)：</source>
+        <translation>上邊(mm)：</translation>
+    </message>
+    <message>
+        <source>下边(mm)：</source>
+        <translation>下邊(mm)：</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>顯示器：</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>方向自動識別</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>當前為:</translation>
+    </message>
+    <message>
+        <source>校准点：</source>
+        <translation>校準點：</translation>
+    </message>
+    <message>
+        <source>辅助校准点</source>
+        <translation>輔助校準點</translation>
+    </message>
+    <message>
+        <source>校准点距离触摸边缘像素</source>
+        <translation>校準點距離觸摸邊緣像素</translation>
+    </message>
+    <message>
+        <source>左(pixel）：</source>
+        <translation>左(pixel）：</translation>
+    </message>
+    <message>
+        <source>右(pixel）：</source>
+        <translation>右(pixel）：</translation>
+    </message>
+    <message>
+        <source>上(pixel）：</source>
+        <translation>上(pixel）：</translation>
+    </message>
+    <message>
+        <source>下(pixel）：</source>
+        <translation>下(pixel）：</translation>
+    </message>
+    <message>
+        <source>导出结果</source>
+        <translation>匯出結果</translation>
+    </message>
+    <message>
+        <source>Windows系统校准</source>
+        <translation>Windows系統校準</translation>
+    </message>
+    <message>
+        <source>多区域校准</source>
+        <translation>多區域校準</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢復預設</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>開始校準</translation>
+    </message>
+    <message>
+        <source>调整方向并下载</source>
+        <translation>調整方向並下載</translation>
+    </message>
+    <message>
+        <source>[不旋转]</source>
+        <translation>[不旋轉]</translation>
+    </message>
+    <message>
+        <source>[顺时针旋转90°]</source>
+        <translation>[順時針旋轉90°]</translation>
+    </message>
+    <message>
+        <source>[旋转180°]</source>
+        <translation>[旋轉180°]</translation>
+    </message>
+    <message>
+        <source>[逆时针旋转90°]</source>
+        <translation>[逆時針旋轉90°]</translation>
+    </message>
+    <message>
+        <source>[横向]</source>
+        <translation>[橫向]</translation>
+    </message>
+    <message>
+        <source>[纵向]</source>
+        <translation>[縱向]</translation>
+    </message>
+    <message>
+        <source>[横向翻转]</source>
+        <translation>[橫向翻轉]</translation>
+    </message>
+    <message>
+        <source>[纵向翻转]</source>
+        <translation>[縱向翻轉]</translation>
+    </message>
+    <message>
+        <source>未读到触摸框的灯数，无法进行边缘坐标扩展。</source>
+        <translation>未讀到觸摸框的燈數，無法進行邊緣座標擴展。</translation>
+    </message>
+    <message>
+        <source>均匀拉升会导致定位误差！</source>
+        <translation>均勻拉升會導致定位誤差！</translation>
+    </message>
+    <message>
+        <source>本系统不提供Windows系统校准。</source>
+        <translation>本系統不提供Windows系統校準。</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>設備未連接</translation>
+    </message>
+    <message>
+        <source>固件版本太低，不支持该功能。</source>
+        <translation>韌體版本太低，不支援該功能。</translation>
+    </message>
+    <message>
+        <source>无法读取屏幕尺寸！</source>
+        <translation>無法讀取螢幕尺寸！</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均誤差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>誤差較大！建議重新校準！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>觸摸座標範圍：</translation>
+    </message>
+    <message>
+        <source>校准完成！</source>
+        <translation>校準完成！</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>無校準數據，請先校準！</translation>
+    </message>
+    <message>
+        <source>清除校准数据</source>
+        <translation>清除校準數據</translation>
+    </message>
+    <message>
+        <source>确定清除校准数据吗？</source>
+        <translation>確定清除校準數據嗎？</translation>
+    </message>
+    <message>
+        <source>清除后触摸点将恢复原始位置。</source>
+        <translation>清除後觸摸點將恢復原始位置。</translation>
+    </message>
+    <message>
+        <source>校准尚未完成，校准数据无效！</source>
+        <translation>校準尚未完成，校準數據無效！</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>無法建立檔案！</translation>
+    </message>
+    <message>
+        <source>设备忙，请稍后再试！</source>
+        <translation>設備忙，請稍後再試！</translation>
+    </message>
+    <message>
+        <source>校准数据下载失败！</source>
+        <translation>校準數據下載失敗！</translation>
+    </message>
+    <message>
+        <source>Window Offset y out of range!</source>
+        <translation>視窗Y偏移超出範圍！</translation>
+    </message>
+    <message>
+        <source>Window Width out of range!</source>
+        <translation>視窗寬度超出範圍！</translation>
+    </message>
+    <message>
+        <source>Window Height out of range!</source>
+        <translation>視窗高度超出範圍！</translation>
+    </message>
+    <message>
+        <source>InvalidParamLeft</source>
+        <translation>左邊距無效</translation>
+    </message>
+    <message>
+        <source>InvalidParamRight</source>
+        <translation>右邊距無效</translation>
+    </message>
+    <message>
+        <source>InvalidParamUp</source>
+        <translation>上邊距無效</translation>
+    </message>
+    <message>
+        <source>InvalidParamDown</source>
+        <translation>下邊距無效</translation>
+    </message>
+    <message>
+        <source>UseDefault</source>
+        <translation>使用預設值</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校準失敗！</translation>
+    </message>
+    <message>
+        <source>CalibrationFinished</source>
+        <translation>校準完成！</translation>
+    </message>
+    <message>
+        <source>DownloadFinish</source>
+        <translation>下載完成</translation>
+    </message>
+    <message>
+        <source>DownloadWait</source>
+        <translation>正在下載... </translation>
     </message>
 </context>
 <context>
@@ -594,6 +903,177 @@
     <message>
         <source>正在检测,请稍等...</source>
         <translation>正在檢測,請稍等...</translation>
+    </message>
+</context>
+<context>
+    <name>subw_multiCalibrate</name>
+    <message>
+        <source>多区域校准</source>
+        <translation>多區域校準</translation>
+    </message>
+    <message>
+        <source>触摸框总长:</source>
+        <translation>觸摸框總長:</translation>
+    </message>
+    <message>
+        <source>触摸框总宽:</source>
+        <translation>觸摸框總寬:</translation>
+    </message>
+    <message>
+        <source>显示区总长:</source>
+        <translation>顯示區總長:</translation>
+    </message>
+    <message>
+        <source>显示区总宽:</source>
+        <translation>顯示區總寬:</translation>
+    </message>
+    <message>
+        <source>显示水平偏移:</source>
+        <translation>顯示水平偏移:</translation>
+    </message>
+    <message>
+        <source>显示垂直偏移:</source>
+        <translation>顯示垂直偏移:</translation>
+    </message>
+    <message>
+        <source>区域数量:</source>
+        <translation>區域數量:</translation>
+    </message>
+    <message>
+        <source>导 出</source>
+        <translation>導 出</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>導 入</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>添 加</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>刪 除</translation>
+    </message>
+    <message>
+        <source>自动排列</source>
+        <translation>自動排列</translation>
+    </message>
+    <message>
+        <source>全部隐藏</source>
+        <translation>全部隱藏</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>刷 新</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>開始校準</translation>
+    </message>
+    <message>
+        <source>下  载</source>
+        <translation>下  載</translation>
+    </message>
+    <message>
+        <source> No.</source>
+        <translation> No.</translation>
+    </message>
+    <message>
+        <source>Frame x0</source>
+        <translation>Frame x0</translation>
+    </message>
+    <message>
+        <source>Frame y0</source>
+        <translation>Frame y0</translation>
+    </message>
+    <message>
+        <source>Frame x1</source>
+        <translation>Frame x1</translation>
+    </message>
+    <message>
+        <source>Frame y1</source>
+        <translation>Frame y1</translation>
+    </message>
+    <message>
+        <source>Display x0</source>
+        <translation>Display x0</translation>
+    </message>
+    <message>
+        <source>Display y0</source>
+        <translation>Display y0</translation>
+    </message>
+    <message>
+        <source>Display x1</source>
+        <translation>Display x1</translation>
+    </message>
+    <message>
+        <source>Display y1</source>
+        <translation>Display y1</translation>
+    </message>
+    <message>
+        <source>too many areas!</source>
+        <translation>區域太多！</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>螢幕</translation>
+    </message>
+    <message>
+        <source>Touch Frame</source>
+        <translation>觸摸框</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>配置檔案</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>無法建立檔案！</translation>
+    </message>
+    <message>
+        <source>无法读取文件！</source>
+        <translation>無法讀取檔案！</translation>
+    </message>
+    <message>
+        <source>文件中没有区域布局！</source>
+        <translation>檔案中沒有區域佈局！</translation>
+    </message>
+    <message>
+        <source>校准失败！</source>
+        <translation>校準失敗！</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>校準失敗！</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>平均誤差:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>誤差較大！建議重新校準！</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>觸摸座標範圍：</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>設備未連接</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>無校準數據，請先校準！</translation>
     </message>
 </context>
 <context>

@@ -390,6 +390,29 @@
         <source>board</source>
         <translation>Board</translation>
     </message>
+    <message>
+        <source>InvalidParam</source>
+        <translation>Invalid parameters</translation>
+    </message>
+</context>
+<context>
+    <name>subDialog_orientation</name>
+    <message>
+        <source>Display Orientation</source>
+        <translation>Display Orientation</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>Display:</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>Detect direction</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>Current:</translation>
+    </message>
 </context>
 <context>
     <name>subDialog_report</name>
@@ -455,6 +478,292 @@
     <message>
         <source>返回</source>
         <translation>Back</translation>
+    </message>
+    <message>
+        <source>无法打开用户手册：%1</source>
+        <translation>Cannot open the user manual: %1</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrate</name>
+    <message>
+        <source>校准</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Press &apos;ESC&apos; key or dual-touch more than 3 seconds to Exit!</source>
+        <translation>Press &apos;ESC&apos; key or dual-touch more than 3 seconds to Exit!</translation>
+    </message>
+</context>
+<context>
+    <name>subw_calibrateConf</name>
+    <message>
+        <source>校 准</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>区域校准模式</source>
+        <translation>Window area mode</translation>
+    </message>
+    <message>
+        <source>屏蔽区域外触摸</source>
+        <translation>Ignore touches outside the area</translation>
+    </message>
+    <message>
+        <source>左上角X坐标(pixel)：</source>
+        <translation>Top left X (pixel):</translation>
+    </message>
+    <message>
+        <source>左上角Y坐标(pixel)：</source>
+        <translation>Top left Y (pixel):</translation>
+    </message>
+    <message>
+        <source>区域宽度(pixel)：</source>
+        <translation>Area width (pixel):</translation>
+    </message>
+    <message>
+        <source>区域高度(pixel)：</source>
+        <translation>Area height (pixel):</translation>
+    </message>
+    <message>
+        <source>边缘坐标扩展</source>
+        <translation>Edge extension</translation>
+    </message>
+    <message>
+        <source>左边(mm)：</source>
+        <translation>Left (mm):</translation>
+    </message>
+    <message>
+        <source>右边(mm)：</source>
+        <translation>Right (mm):</translation>
+    </message>
+    <message>
+        <source>上边(mm)：</source>
+        <translation>Top (mm):</translation>
+    </message>
+    <message>
+        <source>下边(mm)：</source>
+        <translation>Bottom (mm):</translation>
+    </message>
+    <message>
+        <source>显示器：</source>
+        <translation>Display:</translation>
+    </message>
+    <message>
+        <source>方向自动识别</source>
+        <translation>Detect direction</translation>
+    </message>
+    <message>
+        <source>当前为:</source>
+        <translation>Current:</translation>
+    </message>
+    <message>
+        <source>校准点：</source>
+        <translation>Targets:</translation>
+    </message>
+    <message>
+        <source>辅助校准点</source>
+        <translation>Centre targets</translation>
+    </message>
+    <message>
+        <source>校准点距离触摸边缘像素</source>
+        <translation>Target distance from the touch edges in pixels</translation>
+    </message>
+    <message>
+        <source>左(pixel）：</source>
+        <translation>Left (pixel):</translation>
+    </message>
+    <message>
+        <source>右(pixel）：</source>
+        <translation>Right (pixel):</translation>
+    </message>
+    <message>
+        <source>上(pixel）：</source>
+        <translation>Top (pixel):</translation>
+    </message>
+    <message>
+        <source>下(pixel）：</source>
+        <translation>Bottom (pixel):</translation>
+    </message>
+    <message>
+        <source>导出结果</source>
+        <translation>Export result</translation>
+    </message>
+    <message>
+        <source>Windows系统校准</source>
+        <translation>Windows calibration</translation>
+    </message>
+    <message>
+        <source>多区域校准</source>
+        <translation>Multi-area calibration</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Restore default</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>Start calibration</translation>
+    </message>
+    <message>
+        <source>调整方向并下载</source>
+        <translation>Change direction and download</translation>
+    </message>
+    <message>
+        <source>[不旋转]</source>
+        <translation>[Not rotated]</translation>
+    </message>
+    <message>
+        <source>[顺时针旋转90°]</source>
+        <translation>[Rotated 90° clockwise]</translation>
+    </message>
+    <message>
+        <source>[旋转180°]</source>
+        <translation>[Rotated 180°]</translation>
+    </message>
+    <message>
+        <source>[逆时针旋转90°]</source>
+        <translation>[Rotated 90° counter-clockwise]</translation>
+    </message>
+    <message>
+        <source>[横向]</source>
+        <translation>[Landscape]</translation>
+    </message>
+    <message>
+        <source>[纵向]</source>
+        <translation>[Portrait]</translation>
+    </message>
+    <message>
+        <source>[横向翻转]</source>
+        <translation>[Landscape, flipped]</translation>
+    </message>
+    <message>
+        <source>[纵向翻转]</source>
+        <translation>[Portrait, flipped]</translation>
+    </message>
+    <message>
+        <source>未读到触摸框的灯数，无法进行边缘坐标扩展。</source>
+        <translation>The frame&apos;s lamp counts are not known: the edge extension cannot be applied.</translation>
+    </message>
+    <message>
+        <source>均匀拉升会导致定位误差！</source>
+        <translation>Uniform stretching causes position errors!</translation>
+    </message>
+    <message>
+        <source>本系统不提供Windows系统校准。</source>
+        <translation>Windows&apos; own tablet calibration is not available on this system.</translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>Device not connected</translation>
+    </message>
+    <message>
+        <source>固件版本太低，不支持该功能。</source>
+        <translation>The firmware version is too old for this function.</translation>
+    </message>
+    <message>
+        <source>无法读取屏幕尺寸！</source>
+        <translation>The screen size cannot be read!</translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>Average error:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>Large error! Please calibrate again!</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>Touch range: </translation>
+    </message>
+    <message>
+        <source>校准完成！</source>
+        <translation>Calibration finished!</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>No calibration data: please calibrate first!</translation>
+    </message>
+    <message>
+        <source>清除校准数据</source>
+        <translation>Clear calibration data</translation>
+    </message>
+    <message>
+        <source>确定清除校准数据吗？</source>
+        <translation>Clear the calibration data?</translation>
+    </message>
+    <message>
+        <source>清除后触摸点将恢复原始位置。</source>
+        <translation>Touch points then return to their original positions.</translation>
+    </message>
+    <message>
+        <source>校准尚未完成，校准数据无效！</source>
+        <translation>The calibration is not complete: no valid calibration data!</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>Cannot create the file!</translation>
+    </message>
+    <message>
+        <source>设备忙，请稍后再试！</source>
+        <translation>The device is busy, please try again later!</translation>
+    </message>
+    <message>
+        <source>校准数据下载失败！</source>
+        <translation>Downloading the calibration data failed!</translation>
+    </message>
+    <message>
+        <source>Window Offset y out of range!</source>
+        <translation>Window Offset y out of range!</translation>
+    </message>
+    <message>
+        <source>Window Width out of range!</source>
+        <translation>Window Width out of range!</translation>
+    </message>
+    <message>
+        <source>Window Height out of range!</source>
+        <translation>Window Height out of range!</translation>
+    </message>
+    <message>
+        <source>InvalidParamLeft</source>
+        <translation>Invalid left margin</translation>
+    </message>
+    <message>
+        <source>InvalidParamRight</source>
+        <translation>Invalid right margin</translation>
+    </message>
+    <message>
+        <source>InvalidParamUp</source>
+        <translation>Invalid top margin</translation>
+    </message>
+    <message>
+        <source>InvalidParamDown</source>
+        <translation>Invalid bottom margin</translation>
+    </message>
+    <message>
+        <source>UseDefault</source>
+        <translation>using the default</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>Calibration failed!</translation>
+    </message>
+    <message>
+        <source>CalibrationFinished</source>
+        <translation>Calibration finished!</translation>
+    </message>
+    <message>
+        <source>DownloadFinish</source>
+        <translation>Download finished</translation>
+    </message>
+    <message>
+        <source>DownloadWait</source>
+        <translation>Downloading... </translation>
     </message>
 </context>
 <context>
@@ -597,6 +906,177 @@
     </message>
 </context>
 <context>
+    <name>subw_multiCalibrate</name>
+    <message>
+        <source>多区域校准</source>
+        <translation>Multi-area calibration</translation>
+    </message>
+    <message>
+        <source>触摸框总长:</source>
+        <translation>Frame width:</translation>
+    </message>
+    <message>
+        <source>触摸框总宽:</source>
+        <translation>Frame height:</translation>
+    </message>
+    <message>
+        <source>显示区总长:</source>
+        <translation>Display width:</translation>
+    </message>
+    <message>
+        <source>显示区总宽:</source>
+        <translation>Display height:</translation>
+    </message>
+    <message>
+        <source>显示水平偏移:</source>
+        <translation>Display x offset:</translation>
+    </message>
+    <message>
+        <source>显示垂直偏移:</source>
+        <translation>Display y offset:</translation>
+    </message>
+    <message>
+        <source>区域数量:</source>
+        <translation>Areas:</translation>
+    </message>
+    <message>
+        <source>导 出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>自动排列</source>
+        <translation>Arrange</translation>
+    </message>
+    <message>
+        <source>全部隐藏</source>
+        <translation>Hide all</translation>
+    </message>
+    <message>
+        <source>刷 新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>Calibrate</translation>
+    </message>
+    <message>
+        <source>下  载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source> No.</source>
+        <translation> No.</translation>
+    </message>
+    <message>
+        <source>Frame x0</source>
+        <translation>Frame x0</translation>
+    </message>
+    <message>
+        <source>Frame y0</source>
+        <translation>Frame y0</translation>
+    </message>
+    <message>
+        <source>Frame x1</source>
+        <translation>Frame x1</translation>
+    </message>
+    <message>
+        <source>Frame y1</source>
+        <translation>Frame y1</translation>
+    </message>
+    <message>
+        <source>Display x0</source>
+        <translation>Display x0</translation>
+    </message>
+    <message>
+        <source>Display y0</source>
+        <translation>Display y0</translation>
+    </message>
+    <message>
+        <source>Display x1</source>
+        <translation>Display x1</translation>
+    </message>
+    <message>
+        <source>Display y1</source>
+        <translation>Display y1</translation>
+    </message>
+    <message>
+        <source>too many areas!</source>
+        <translation>too many areas!</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Touch Frame</source>
+        <translation>Touch Frame</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>Layout file</translation>
+    </message>
+    <message>
+        <source>无法创建文件！</source>
+        <translation>Cannot create the file!</translation>
+    </message>
+    <message>
+        <source>无法读取文件！</source>
+        <translation>Cannot read the file!</translation>
+    </message>
+    <message>
+        <source>文件中没有区域布局！</source>
+        <translation>The file holds no area layout!</translation>
+    </message>
+    <message>
+        <source>校准失败！</source>
+        <translation>Calibration failed!</translation>
+    </message>
+    <message>
+        <source>CalibrationFalied</source>
+        <translation>Calibration failed!</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>Area </translation>
+    </message>
+    <message>
+        <source>平均误差:</source>
+        <translation>Average error:</translation>
+    </message>
+    <message>
+        <source>像素</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>误差较大！建议重新校准！</source>
+        <translation>Large error! Please calibrate again!</translation>
+    </message>
+    <message>
+        <source>触摸坐标范围：</source>
+        <translation>Touch range: </translation>
+    </message>
+    <message>
+        <source>设备未连接</source>
+        <translation>Device not connected</translation>
+    </message>
+    <message>
+        <source>无校准数据，请先校准！</source>
+        <translation>No calibration data: please calibrate first!</translation>
+    </message>
+</context>
+<context>
     <name>subw_productInfo</name>
     <message>
         <source>产品信息</source>
@@ -620,11 +1100,11 @@
     </message>
     <message>
         <source>X轴：</source>
-        <translation>X axis</translation>
+        <translation>X axis:</translation>
     </message>
     <message>
         <source>Y轴：</source>
-        <translation>Y axis</translation>
+        <translation>Y axis:</translation>
     </message>
     <message>
         <source>尺寸：</source>

@@ -159,8 +159,8 @@ RecordRows frameRows(const AdFrame &frame, bool withExtras)
     for (int r = 0; r < header.yScanCount; ++r)
         take(header.yLedCount);
     if (withExtras) {
-        const int extraX = clampCount(header.extraXRowLength(), header.xLedCount);
-        const int extraY = clampCount(header.extraYRowLength(), header.yLedCount);
+        const int extraX = header.extraXRowLength();
+        const int extraY = header.extraYRowLength();
         for (int k = 0; k < AD_EXTRA_ROWS_PER_AXIS; ++k)
             take(extraX);
         for (int k = 0; k < AD_EXTRA_ROWS_PER_AXIS; ++k)

@@ -27,9 +27,20 @@ constexpr int PARTIAL_LIST_START = 11;
 } // namespace
 
 AdDataStore::AdDataStore()
-    : sampleBuffer(new quint8[AD_SAMPLE_BUFFER_BYTES])
+    : sampleBuffer(new quint8[AD_SAMPLE_BUFFER_BYTES]())
 {
     layoutRows();
+}
+
+void AdDataStore::reset()
+{
+    AdFrameHeader initial;
+    initial.xScanCount = 1;
+    initial.yScanCount = 1;
+    initial.xLedCount = 1;
+    initial.yLedCount = 1;
+    configure(initial);
+    seededFrames = 0;
 }
 
 bool AdDataStore::configure(const AdFrameHeader &header)
@@ -56,9 +67,11 @@ bool AdDataStore::hasGeometry(const AdFrameHeader &header) const
     return std::equal(offsets.begin(), offsets.begin() + scanCount(), header.offsets.begin());
 }
 
+// Only the bytes of the new layout are cleared: nothing beyond them is ever read, and a clear of
+// the whole megabyte on every geometry change would cost more than the frame it serves.
 void AdDataStore::layoutRows()
 {
-    std::memset(sampleBuffer.get(), 0, AD_SAMPLE_BUFFER_BYTES);
+    std::memset(sampleBuffer.get(), 0, size_t(adLayoutBytes(xScans, yScans, xLeds, yLeds)));
     for (ShadowList &list : shadowLists)
         list = ShadowList();
     ++generation;
@@ -118,33 +131,32 @@ int AdDataStore::rowLength(int r) const
     return yLeds;
 }
 
-// Each extra row of an extended frame holds (last scan offset of its axis + 1) samples.
+// Each extra row of an extended frame holds (last scan offset of its axis + 1) samples; none
+// when that offset is negative.
 int AdDataStore::extraXLength() const
 {
-    return xScans ? offsets[xScans - 1] + 1 : 0;
+    return xScans ? std::max(0, offsets[xScans - 1] + 1) : 0;
 }
 
 int AdDataStore::extraYLength() const
 {
-    return yScans ? offsets[scanCount() - 1] + 1 : 0;
+    return yScans ? std::max(0, offsets[scanCount() - 1] + 1) : 0;
 }
 
-bool AdDataStore::extraLengthsFit() const
-{
-    const int extraX = extraXLength();
-    const int extraY = extraYLength();
-    return extraX >= 0 && extraX <= xLeds && extraY >= 0 && extraY <= yLeds;
-}
-
+// An extra row keeps what fits its room (the axis's LED count); the rest of the room is cleared,
+// so an empty extra row reads as zeros rather than as an older frame's samples.
 void AdDataStore::copyExtraRowsFromBody(AdRowTable table, const quint8 *extra)
 {
-    const int extraX = extraXLength();
-    const int extraY = extraYLength();
     const int scans = scanCount();
-    for (int k = 0; k < AD_EXTRA_ROWS_PER_AXIS; ++k, extra += extraX)
-        std::memcpy(mutableRow(table, scans + k), extra, extraX);
-    for (int k = 0; k < AD_EXTRA_ROWS_PER_AXIS; ++k, extra += extraY)
-        std::memcpy(mutableRow(table, scans + AD_EXTRA_ROWS_PER_AXIS + k), extra, extraY);
+    for (int k = 0; k < 2 * AD_EXTRA_ROWS_PER_AXIS; ++k) {
+        const int length = k < AD_EXTRA_ROWS_PER_AXIS ? extraXLength() : extraYLength();
+        const int room = rowLength(scans + k);
+        const int kept = std::min(length, room);
+        quint8 *target = mutableRow(table, scans + k);
+        std::memcpy(target, extra, size_t(kept));
+        std::memset(target + kept, 0, size_t(room - kept));
+        extra += length;
+    }
 }
 
 bool AdDataStore::storeRows(AdRowTable table, int family, const quint8 *rows, int length, bool alsoSignal)
@@ -153,9 +165,7 @@ bool AdDataStore::storeRows(AdRowTable table, int family, const quint8 *rows, in
         return false;
     const int mainBytes = mainRowBytes();
     const bool extended = family == AD_FAMILY_EXTENDED;
-    if (extended
-        && (!extraLengthsFit()
-            || length - mainBytes < AD_EXTRA_ROWS_PER_AXIS * (extraXLength() + extraYLength())))
+    if (extended && length - mainBytes < AD_EXTRA_ROWS_PER_AXIS * (extraXLength() + extraYLength()))
         return false;
     std::memcpy(tableStart(table), rows, mainBytes);
     if (extended)
@@ -337,15 +347,27 @@ int AdDataStore::axisLedCount(AdAxis axis) const
     return yScans ? yLeds : 0;
 }
 
-bool AdDataStore::axisScanLow(int led, int threshold, AdAxis axis, bool shifted) const
+// The signal row of each scan of an axis, looked up once per test rather than per sample.
+AdDataStore::AxisRows AdDataStore::axisRows(AdAxis axis) const
 {
-    const int leds = axisLedCount(axis);
-    const int scans = axis == AdAxis::X ? xScans : yScans;
+    AxisRows rows;
+    rows.leds = axisLedCount(axis);
+    rows.scans = axis == AdAxis::X ? xScans : yScans;
     const int firstRow = axis == AdAxis::X ? 0 : xScans;
+    for (int k = 0; k < rows.scans; ++k) {
+        rows.samples[size_t(k)] = mutableRow(AdRowTable::Signal, firstRow + k);
+        rows.offsets[size_t(k)] = offsets[size_t(firstRow + k)];
+    }
+    return rows;
+}
+
+bool AdDataStore::axisScanLow(int led, int threshold, const AxisRows &rows, bool shifted)
+{
+    const int leds = rows.leds;
     auto inRow = [leds](int i) { return i >= 0 && i < leds; };
-    for (int k = 0; k < scans; ++k) {
-        const int offset = offsets[firstRow + k];
-        const quint8 *samples = mutableRow(AdRowTable::Signal, firstRow + k);
+    for (int k = 0; k < rows.scans; ++k) {
+        const int offset = rows.offsets[size_t(k)];
+        const quint8 *samples = rows.samples[size_t(k)];
         const int position = shifted ? led - offset : led;
         if (!inRow(shifted ? position : led + offset))
             continue;
@@ -364,12 +386,12 @@ static int lowThreshold(double average)
 
 bool AdDataStore::lowAtShiftedIndex(int led, double average, AdAxis axis) const
 {
-    return axisScanLow(led, lowThreshold(average), axis, true);
+    return axisScanLow(led, lowThreshold(average), axisRows(axis), true);
 }
 
 bool AdDataStore::lowAtOwnIndex(int led, double average, AdAxis axis) const
 {
-    return axisScanLow(led, lowThreshold(average), axis, false);
+    return axisScanLow(led, lowThreshold(average), axisRows(axis), false);
 }
 
 void AdDataStore::evaluateAxis(AdAxis axis, double average, DiagnosticResult &result, bool &marked) const
@@ -383,6 +405,8 @@ void AdDataStore::evaluateAxis(AdAxis axis, double average, DiagnosticResult &re
     int &faultCount = isX ? result.xFaultCount : result.yFaultCount;
     auto &faultLeds = isX ? result.xFaultLeds : result.yFaultLeds;
     int &boardMarks = isX ? result.xBoardMarks : result.yBoardMarks;
+    const AxisRows rows = axisRows(axis);
+    const int threshold = lowThreshold(average);
     for (int i = 0; i < leds; ++i) {
         const int v = samples[i];
         if (!(v < average / 4 || v < 20))
@@ -394,11 +418,11 @@ void AdDataStore::evaluateAxis(AdAxis axis, double average, DiagnosticResult &re
         result.resultCode = 1;
         if (faultCount < MAX_LISTED_FAULT_LEDS)
             faultLeds[faultCount++] = i + 1;
-        if (lowAtShiftedIndex(i, average, axis)) {
+        if (axisScanLow(i, threshold, rows, true)) {
             boardMarks += scans;
             result.emitterFaultMarks += scans;
             marked = true;
-        } else if (lowAtOwnIndex(i, average, axis)) {
+        } else if (axisScanLow(i, threshold, rows, false)) {
             boardMarks += scans;
             result.receiverFaultMarks += scans;
             marked = true;

@@ -44,6 +44,9 @@ public:
     AdDataStore(const AdDataStore &) = delete;
     AdDataStore &operator=(const AdDataStore &) = delete;
 
+    // Back to the state of a new store (geometry 1 x 1, nothing seeded) without reallocating.
+    void reset();
+
     // Takes the geometry of header, clears every row and lays the tables out. A geometry beyond
     // the limits (31 scans per axis, the 1 MiB buffer) is refused and nothing changes.
     bool configure(const AdFrameHeader &header);
@@ -100,13 +103,20 @@ private:
     bool storeRows(AdRowTable table, int family, const quint8 *rows, int length, bool alsoSignal);
     int extraXLength() const;
     int extraYLength() const;
-    bool extraLengthsFit() const;
     void copyExtraRowsFromBody(AdRowTable table, const quint8 *extra);
     void partialUpdate(const quint8 *body, int length);
     void detectRowShadows(int r);
     int rowOffset(int r) const;
     int axisLedCount(AdAxis axis) const;
-    bool axisScanLow(int led, int t, AdAxis axis, bool shifted) const;
+    struct AxisRows
+    {
+        int leds = 0;
+        int scans = 0;
+        std::array<const quint8 *, AD_MAX_SCANS_PER_AXIS> samples{};
+        std::array<int, AD_MAX_SCANS_PER_AXIS> offsets{};
+    };
+    AxisRows axisRows(AdAxis axis) const;
+    static bool axisScanLow(int led, int threshold, const AxisRows &rows, bool shifted);
     void evaluateAxis(AdAxis axis, double average, DiagnosticResult &result, bool &marked) const;
 
     std::unique_ptr<quint8[]> sampleBuffer;

@@ -57,22 +57,12 @@ bool bodyCarriesRows(const AdFrameHeader &header)
 
 bool bodyFits(const AdFrameHeader &header, int bodyLength, QString *problem)
 {
-    if (header.kind() == AD_KIND_TOUCH) {
-        if (bodyLength < 1)
-            return refuse(problem, QStringLiteral("touch frame without a count"));
-        return true;
-    }
+    // A touch frame of no bytes announces no points: it clears them like any other.
     if (!bodyCarriesRows(header))
         return true;
     qint64 needed = header.mainRowBytes();
-    if (header.family() == AD_FAMILY_EXTENDED) {
-        const int extraX = header.extraXRowLength();
-        const int extraY = header.extraYRowLength();
-        if (extraX < 0 || extraX > header.xLedCount || extraY < 0 || extraY > header.yLedCount)
-            return refuse(problem, QStringLiteral("extra rows of %1 and %2 samples do not fit rows of %3 and %4")
-                                       .arg(extraX).arg(extraY).arg(header.xLedCount).arg(header.yLedCount));
+    if (header.family() == AD_FAMILY_EXTENDED)
         needed += header.extraRowBytes();
-    }
     if (bodyLength < needed)
         return refuse(problem, QStringLiteral("body of %1 bytes, the header needs %2").arg(bodyLength).arg(needed));
     return true;

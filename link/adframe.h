@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -60,9 +61,10 @@ struct AdFrameHeader
     qint16 yScanOffset(int k) const { return offsets[xScanCount + k]; }
     // Bytes of the main rows (all X rows, then all Y rows).
     int mainRowBytes() const { return xScanCount * xLedCount + yScanCount * yLedCount; }
-    // Length of each extra row of an extended frame: last scan offset of the axis + 1.
-    int extraXRowLength() const { return xScanCount ? offsets[xScanCount - 1] + 1 : 0; }
-    int extraYRowLength() const { return yScanCount ? offsets[scanCount() - 1] + 1 : 0; }
+    // Length of each extra row of an extended frame: last scan offset of the axis + 1. A last
+    // offset below 0 is a normal slanted scan whose extra rows are empty.
+    int extraXRowLength() const { return xScanCount ? std::max(0, offsets[xScanCount - 1] + 1) : 0; }
+    int extraYRowLength() const { return yScanCount ? std::max(0, offsets[scanCount() - 1] + 1) : 0; }
     int extraRowBytes() const
     {
         return AD_EXTRA_ROWS_PER_AXIS * (extraXRowLength() + extraYRowLength());

@@ -3,13 +3,42 @@
 #include "link/addatastore.h"
 #include "platform/logline.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <memory>
 
 FrameProcessor::FrameProcessor(AdDataStore &store, AdDataLogger *logger, AdFrameHooks *hooks)
     : store(store)
     , logger(logger)
     , hooks(hooks)
 {
+    setClock(Clock());
+}
+
+void FrameProcessor::setClock(Clock milliseconds)
+{
+    if (!milliseconds) {
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        milliseconds = [started] { return started->elapsed(); };
+    }
+    clock = std::move(milliseconds);
+}
+
+void FrameProcessor::reportDropped(const QString &problem)
+{
+    ++droppedSinceLine;
+    const qint64 now = clock();
+    if (droppedLineWritten && now - droppedLineAt < droppedLineIntervalMs)
+        return;
+    QString text = QStringLiteral("AD frame dropped: ") + problem;
+    if (droppedSinceLine > 1)
+        text += QStringLiteral(" (%1 frames dropped since the last line)").arg(droppedSinceLine);
+    LOG_LINE(text);
+    droppedLineWritten = true;
+    droppedLineAt = now;
+    droppedSinceLine = 0;
 }
 
 // Copies the header into the cache of its form; true when the counts or offsets changed.
@@ -53,7 +82,7 @@ AdFrameStatus FrameProcessor::processFrame(const quint8 *data, int length)
         return check.status;
     case AdFrameStatus::BadHeader:
         frameFamily = check.family;
-        LOG_LINE(QStringLiteral("AD frame dropped: ") + check.problem);
+        reportDropped(check.problem);
         return check.status;
     case AdFrameStatus::Accepted:
         break;

@@ -7,6 +7,7 @@
 #include "link/diagnosticresult.h"
 
 #include <array>
+#include <functional>
 
 class AdDataStore;
 
@@ -39,6 +40,13 @@ public:
     // One joined frame (header, body, sum byte).
     AdFrameStatus processFrame(const quint8 *frame, int length);
 
+    // Milliseconds of a monotonic clock; the link passes its own so that tests move time by hand.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock milliseconds);
+    // A faulty frame streams 50 to 100 refused frames a second: the first is logged at once,
+    // then at most one line in this time, with the count of frames refused since the last line.
+    static constexpr qint64 droppedLineIntervalMs = 1000;
+
     std::array<quint8, AD_SINGLE_HEADER_CACHE_BYTES> singleHeaderCache{};
     std::array<quint8, AD_DOUBLE_HEADER_CACHE_BYTES> doubleHeaderCache{};
     int frameFamily = 0; // of the last frame that passed the sum test
@@ -49,8 +57,13 @@ public:
 private:
     bool cacheHeader(const quint8 *frame, const AdFrameHeader &header);
     void logFrame(const AdFrame &frame);
+    void reportDropped(const QString &problem);
 
     AdDataStore &store;
     AdDataLogger *logger;
     AdFrameHooks *hooks;
+    Clock clock;
+    int droppedSinceLine = 0;
+    qint64 droppedLineAt = 0;
+    bool droppedLineWritten = false;
 };

@@ -45,9 +45,18 @@ private:
 } // namespace
 
 ReplyIntake::ReplyIntake(ReplySink *sink)
-    : m_sink(sink), m_appReply(appReplyCapacity, 0),
-      m_frameBuffers(size_t(frameBufferCount) * frameCapacity, 0)
+    : m_sink(sink), m_frameBuffers(frameBufferCount)
 {
+}
+
+// A buffer is allocated when a frame first lands in it, and never cleared: every byte of a
+// frame handed on was written by that frame's pieces.
+quint8 *ReplyIntake::frameBuffer(int index)
+{
+    std::unique_ptr<quint8[]> &buffer = m_frameBuffers[size_t(index)];
+    if (!buffer)
+        buffer.reset(new quint8[frameCapacity]);
+    return buffer.get();
 }
 
 int ReplyIntake::drain(const quint8 *ring, quint8 inputReportId, int readIndex, int writeIndex)
@@ -90,6 +99,17 @@ void ReplyIntake::reset()
     m_frameFill = 0;
     m_frameStarted = false;
     m_frameEnded = false;
+}
+
+void ReplyIntake::restart()
+{
+    reset();
+    std::fill_n(m_appReply.begin(), m_appReplyWritten, quint8(0));
+    m_appReplyWritten = 0;
+    m_appReplyLength = 0;
+    m_usbPrc = 0;
+    m_framesLost = 0;
+    std::fill(std::begin(m_frameLengths), std::end(m_frameLengths), 0);
 }
 
 void ReplyIntake::checkDrift(std::atomic<int> &usbRev)
@@ -143,9 +163,11 @@ void ReplyIntake::appReplyPiece(const quint8 *report)
     const quint8 count = report[appCountOffset];
     if (count != appEndCount) {
         const int offset = qFromLittleEndian<quint16>(report + 2);
-        if (offset + count < appReplyCapacity)
-            std::memcpy(m_appReply.data() + offset, report + appDataOffset,
-                        std::min<int>(count, appPieceRoom));
+        if (offset + count < appReplyCapacity) {
+            const int copied = std::min<int>(count, appPieceRoom);
+            std::memcpy(m_appReply.data() + offset, report + appDataOffset, size_t(copied));
+            m_appReplyWritten = std::max(m_appReplyWritten, offset + copied);
+        }
         m_appReplyLength = offset + count;
         return;
     }

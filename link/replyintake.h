@@ -13,7 +13,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 // Where whole replies go. Called from inside ReplyIntake::drain; the bytes passed are valid
@@ -69,6 +71,10 @@ public:
     // its bytes: pieces simply overwrite it.
     void reset();
 
+    // Back to the state of a new intake without reallocating: no reply bytes, no frames, counts
+    // at 0. Clears only the reply bytes written since.
+    void restart();
+
     int usbPrc() const { return m_usbPrc; } // reports handed to the dispatcher
     int framesLost() const { return m_framesLost; }
     bool draining() const { return m_draining; }
@@ -83,16 +89,17 @@ private:
     void appReplyPiece(const quint8 *report);
     void debugDataPiece(const quint8 *report);
     void frameEndPiece(const quint8 *data, int count);
-    quint8 *frameBuffer(int index) { return m_frameBuffers.data() + index * frameCapacity; }
+    quint8 *frameBuffer(int index);
 
     ReplySink *m_sink;
     bool m_draining = false;
     int m_usbPrc = 0;
 
-    std::vector<quint8> m_appReply;
+    std::array<quint8, appReplyCapacity> m_appReply{};
     int m_appReplyLength = 0; // offset + count of the last piece; may exceed the buffer
+    int m_appReplyWritten = 0; // end of the bytes ever written, for restart()
 
-    std::vector<quint8> m_frameBuffers;
+    std::vector<std::unique_ptr<quint8[]>> m_frameBuffers;
     int m_frameLengths[frameBufferCount] = {};
     int m_frameWrite = 0;
     int m_frameRead = 0;

@@ -1,6 +1,12 @@
 #pragma once
 // A translator installed for the life of the scope, without widgets: the link translates its
-// device texts while it decodes a reply. GUI thread.
+// device texts while it decodes a reply, and every window's LanguageScope is one of these.
+// GUI thread.
+//
+// Installing and removing it is kept quiet: Qt would post a LanguageChange to every window,
+// which would then repaint, and Qt's own widgets (a dialog button box, for one) would re-apply
+// their texts when that event arrives, after this translator has gone. Only the program-wide
+// swap of Qt's own translation announces a language change.
 
 #include <QString>
 #include <QTranslator>

@@ -6,6 +6,7 @@
 #include "platform/displayinfo.h"
 #include "platform/logline.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimerEvent>
 
@@ -37,6 +38,18 @@ usbcommuncation::usbcommuncation(HidBackend *hidBackend, LinkHooks *linkHooks,
     : QThread(nullptr), backend(hidBackend), hooks(linkHooks), readBuffer(maxReadCapacity, 0)
 {
     displayOrientation = display ? display->primaryOrientation() : 0;
+    setClock(Clock());
+}
+
+void usbcommuncation::setClock(Clock milliseconds)
+{
+    if (!milliseconds) {
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        milliseconds = [started] { return started->elapsed(); };
+    }
+    clock = milliseconds;
+    frameProcessor.setClock(std::move(milliseconds));
 }
 
 usbcommuncation::~usbcommuncation()
@@ -82,20 +95,35 @@ void usbcommuncation::finishRun()
 usbcommuncation::PassResult usbcommuncation::runPass()
 {
     PassResult result;
-    std::lock_guard<std::mutex> lock(txMutex);
-    if (connected && currentDevice)
-        sendPhase(*currentDevice);
-    result.wroteChunks = blockPhase();
+    std::unique_lock<std::mutex> lock(txMutex);
+    sendPhase(lock);
+    result.wroteChunks = blockPhase(lock);
     if (!result.wroteChunks)
         afterBlock();
     bulkIdle = (bulkState != BulkState::Running && !rebootAfterBulk) ? 1 : 0;
-    if (connected && currentDevice)
-        result.received = readPhase(*currentDevice);
+    result.received = readPhase(lock);
     return result;
 }
 
-void usbcommuncation::sendPhase(HidDevice &device)
+HidIoResult usbcommuncation::unlockedIo(std::unique_lock<std::mutex> &lock, HidHandle handle,
+                                        const std::function<HidIoResult()> &call)
 {
+    busyHandle = handle;
+    lock.unlock();
+    const HidIoResult result = call();
+    lock.lock();
+    busyHandle = invalidHidHandle;
+    // Handles the GUI thread let go of while the call ran.
+    for (HidHandle closed : handlesToClose)
+        backend->close(closed);
+    handlesToClose.clear();
+    return result;
+}
+
+void usbcommuncation::sendPhase(std::unique_lock<std::mutex> &lock)
+{
+    if (!connected || !currentDevice)
+        return;
     SendSlot slot;
     {
         std::lock_guard<std::mutex> ringLock(sendMutex);
@@ -104,8 +132,10 @@ void usbcommuncation::sendPhase(HidDevice &device)
         slot = sendRing[size_t(sendRead)];
     }
     const int length = std::min<int>(slot.length, reportSlotSize);
-    const HidIoResult written =
-        backend->write(device.handle, slot.report.data(), length, writeTimeoutMs);
+    const HidHandle handle = currentDevice->handle;
+    const HidIoResult written = unlockedIo(lock, handle, [&] {
+        return backend->write(handle, slot.report.data(), length, writeTimeoutMs);
+    });
     std::lock_guard<std::mutex> ringLock(sendMutex);
     SendSlot &queued = sendRing[size_t(sendRead)];
     const bool delivered = written.status == HidIoStatus::Ok && written.bytes == length;
@@ -113,7 +143,7 @@ void usbcommuncation::sendPhase(HidDevice &device)
         sendRead = (sendRead + 1) % sendRingSlots;
 }
 
-bool usbcommuncation::blockPhase()
+bool usbcommuncation::blockPhase(std::unique_lock<std::mutex> &lock)
 {
     if (bulkState != BulkState::Running)
         return false;
@@ -136,22 +166,31 @@ bool usbcommuncation::blockPhase()
                 const ReportBytes chunk =
                     buildChunkReport(device->outputReportId, *bulkHeader, bulkData + sent, n);
                 const int length = writeLength(*device);
-                const HidIoResult written =
-                    backend->write(device->handle, chunk.data(), length, writeTimeoutMs);
+                const HidHandle handle = device->handle;
+                const int generation = deviceGeneration;
+                const HidIoResult written = unlockedIo(lock, handle, [&] {
+                    return backend->write(handle, chunk.data(), length, writeTimeoutMs);
+                });
                 if (written.status == HidIoStatus::Ok && written.bytes == length) {
                     bulkSent = sent + n;
                     bulkHeader->flashAddress += quint32(n);
                     bulkTimeouts = 0;
+                    bulkProgressAt = clock();
                 } else if (written.status == HidIoStatus::Error) {
                     hardError = true;
                 } else {
                     ++bulkTimeouts; // time-out or short write: the same chunk again
                 }
+                // Closed or switched while the chunk was out: the rest has no device to go to.
+                if (generation != deviceGeneration)
+                    hardError = true;
             }
         }
         rebootAfterBulk = true;
         wrote = true;
-        if (hardError || bulkAbort || bulkTimeouts >= maxChunkTimeouts) {
+        const bool stalled = bulkTimeouts >= maxChunkTimeouts ||
+                             (bulkTimeouts > 0 && clock() - bulkProgressAt >= blockStallMs);
+        if (hardError || bulkAbort || stalled) {
             endBulkJob(BulkState::Abandoned);
             return wrote;
         }
@@ -192,15 +231,22 @@ void usbcommuncation::queueReboots()
         deviceReady = 0;
 }
 
-bool usbcommuncation::readPhase(HidDevice &device)
+bool usbcommuncation::readPhase(std::unique_lock<std::mutex> &lock)
 {
+    if (!connected || !currentDevice)
+        return false;
     const int capacity =
-        std::clamp(device.caps.inputReportLength, reportSlotSize, int(readBuffer.size()));
-    const HidIoResult read =
-        backend->read(device.handle, readBuffer.data(), capacity, readTimeoutMs);
+        std::clamp(currentDevice->caps.inputReportLength, reportSlotSize, int(readBuffer.size()));
+    const HidHandle handle = currentDevice->handle;
+    const int generation = deviceGeneration;
+    const HidIoResult read = unlockedIo(lock, handle, [&] {
+        return backend->read(handle, readBuffer.data(), capacity, readTimeoutMs);
+    });
     if (read.status != HidIoStatus::Ok || read.bytes <= 0)
         return false;
-    storeReport(device, readBuffer.data(), std::min(read.bytes, capacity));
+    // A report of a device closed meanwhile does not go into the next device's ring.
+    if (generation == deviceGeneration && currentDevice)
+        storeReport(*currentDevice, readBuffer.data(), std::min(read.bytes, capacity));
     return true;
 }
 
@@ -317,6 +363,7 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
     bulkHeader = header;
     bulkAbort = false;
     bulkTimeouts = 0;
+    bulkProgressAt = clock();
     bulkState = BulkState::Running;
     bulkIdle = 0; // busy from acceptance, not only once the first chunk is out
     return true;
@@ -324,9 +371,9 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
 
 // ---- Devices ------------------------------------------------------------------------------------
 
+// Touches nothing the I/O thread uses, so it never waits for it.
 void usbcommuncation::EnumerateHidDevice()
 {
-    std::lock_guard<std::mutex> lock(txMutex);
     const std::vector<HidInterfaceInfo> interfaces = backend->enumerate();
     QSet<QByteArray> seen;
     int index = 0;
@@ -382,19 +429,19 @@ bool usbcommuncation::Open_Device(HidDevice *device)
 {
     if (!device)
         return false;
+    QString error;
+    const HidHandle handle = backend->open(device->path, &error);
+    if (handle == invalidHidHandle)
+        return false;
     {
-        QString error;
         std::lock_guard<std::mutex> lock(txMutex);
-        const HidHandle handle = backend->open(device->path, &error);
-        if (handle == invalidHidHandle)
-            return false;
         device->handle = handle;
         openDevice = *device;
         currentDevice = &openDevice;
         ++deviceGeneration;
     }
-    LOG_LINE(QStringLiteral("Open_Device:%s ") + QString::fromLocal8Bit(device->path));
-    currentDeviceChanged(device->path);
+    LOG_LINE(QStringLiteral("Open_Device:%1 ").arg(QString::fromLocal8Bit(device->path)));
+    currentDeviceChanged();
     return true;
 }
 
@@ -407,27 +454,24 @@ void usbcommuncation::Close_Current_Hid()
         if (!currentDevice->path.isEmpty())
             LOG_LINE(QString::fromLocal8Bit(currentDevice->path));
         if (currentDevice->handle != invalidHidHandle) {
-            backend->close(currentDevice->handle);
+            // A handle the I/O thread is reading or writing right now is closed by it when that
+            // call returns; waiting here could take as long as the device likes.
+            if (currentDevice->handle == busyHandle)
+                handlesToClose.push_back(currentDevice->handle);
+            else
+                backend->close(currentDevice->handle);
             currentDevice->handle = invalidHidHandle;
         }
         currentDevice = nullptr; // never leave a current device without a handle
         ++deviceGeneration;
     }
-    currentDeviceChanged(QByteArray());
+    currentDeviceChanged();
 }
 
-void usbcommuncation::currentDeviceChanged(const QByteArray &path)
+void usbcommuncation::currentDeviceChanged()
 {
     // Pieces of an AD frame from the old device must not be joined with the new one's.
     intake.reset();
-    // Also a device the probe opens only to ask it: its answer replaces the device information,
-    // so what was read before belongs to no device for certain any more.
-    if (path.isEmpty() || path == queriedDevice)
-        return;
-    // The query's progress and its result belonged to the old device.
-    queriedDevice = path;
-    statusStep = 0;
-    deviceReady = 0;
 }
 
 HidDevice *usbcommuncation::listedDevice(const QByteArray &path)
@@ -714,6 +758,16 @@ void usbcommuncation::deviceInfoReceived(const quint8 *record, int length)
     infoReceived = 1;
     // The reply came through the current device's ring.
     infoDevicePath = currentDevice ? currentDevice->path : QByteArray();
+    // Another frame has answered: the query's result, and any steps it took past this request,
+    // belonged to the one before. A device that is only tried and never answers changes neither.
+    if (queriedDevice.isEmpty()) {
+        queriedDevice = infoDevicePath;
+    } else if (infoDevicePath != queriedDevice) {
+        queriedDevice = infoDevicePath;
+        if (statusStep > 1) // past its first request, this device information
+            statusStep = 0;
+        deviceReady = 0;
+    }
 }
 
 void usbcommuncation::ShowShipInfo(const quint8 *record, int length)

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -73,6 +74,12 @@ public:
     usbcommuncation(HidBackend *backend, LinkHooks *hooks, const DisplayInfo *display = nullptr);
     ~usbcommuncation() override;
 
+    // Milliseconds of a monotonic clock, for the block write's time bound and the limit on
+    // repeated log lines. Empty: the real clock. Set before the thread starts; tests pass the
+    // simulated frame's manual clock.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock milliseconds);
+
     // ---- I/O thread -------------------------------------------------------------------------
     struct PassResult
     {
@@ -81,6 +88,8 @@ public:
     };
     // One pass of the I/O loop; run() repeats it while quitRequested is clear, sleeping 1 ms
     // after a pass that did nothing. Tests call it directly, one pass at a time.
+    // txMutex is held for the pass's bookkeeping but never while a read or write waits for the
+    // device, so the GUI thread's scan, open and close never wait on the device.
     PassResult runPass();
 
     // ---- Commands (GUI thread) --------------------------------------------------------------
@@ -108,11 +117,11 @@ public:
     // Ends the chunk loop at its next chunk; the job is then abandoned.
     void abortBulkWrite() { bulkAbort = true; }
 
-    // ---- Devices (GUI thread; changes of the current device under txMutex) -------------------
+    // ---- Devices (GUI thread; changes of the current device under txMutex, held briefly) ------
     void EnumerateHidDevice();
-    // Opening another device than the one last queried (the probe's openings too) restarts the
-    // status query at step 0 and clears deviceReady; the same device opened again keeps both.
     bool Open_Device(HidDevice *device);
+    // Never waits for a read or write in progress: the I/O thread closes such a handle when its
+    // call returns.
     void Close_Current_Hid();
     // Disconnect step and the reboots after a download that the link did not send itself.
     void panelUnconnect();
@@ -172,8 +181,10 @@ public:
     std::atomic<BulkState> bulkState{BulkState::None};
     std::atomic<bool> bulkAbort{false};
     quint8 bulkKind = 0;
-    // After this many time-outs in a row a chunk loop gives up, so a stalled device cannot
-    // hold txMutex (and with it the GUI thread's next open or close) for ever.
+    // A block write that makes no progress for this long, or whose chunk times out this many
+    // times in a row, is abandoned: a stalled frame must not keep the link busy for minutes
+    // (hidapi's write waits about 5 s for the kernel on each try).
+    static constexpr qint64 blockStallMs = 2000;
     static constexpr int maxChunkTimeouts = 50;
 
     // ---- Devices (GUI thread) ---------------------------------------------------------------
@@ -255,12 +266,16 @@ private:
     void finishRun();
     bool queueSlot(const ReportBytes &report, quint8 length); // either thread
     void sendMode(ReportMode mode);
-    void sendPhase(HidDevice &device);
-    bool blockPhase(); // true when chunks were written
+    // One backend call on `handle` with txMutex released; afterwards closes the handles the GUI
+    // thread let go of meanwhile.
+    HidIoResult unlockedIo(std::unique_lock<std::mutex> &lock, HidHandle handle,
+                           const std::function<HidIoResult()> &call);
+    void sendPhase(std::unique_lock<std::mutex> &lock);
+    bool blockPhase(std::unique_lock<std::mutex> &lock); // true when chunks were written
     void endBulkJob(BulkState state);
     void afterBlock();
     void queueReboots(); // reboot twice while connected, then drop deviceReady for the gain table
-    bool readPhase(HidDevice &device); // true when a report arrived
+    bool readPhase(std::unique_lock<std::mutex> &lock); // true when a report arrived
     void storeReport(HidDevice &device, const quint8 *bytes, int length);
 
     // Reply handling (ReplySink), on the GUI thread from inside dataLink.
@@ -275,7 +290,7 @@ private:
     void postNotice(const QString &text, LinkHooks::NoticeKind kind);
     QString translationFile() const;
     // The current device changed (opened or closed): what belonged to the old one goes.
-    void currentDeviceChanged(const QByteArray &path);
+    void currentDeviceChanged();
     HidDevice *listedDevice(const QByteArray &path);
     void removeListed(const QByteArray &path);
     bool openFirstListed();
@@ -292,8 +307,15 @@ private:
     void logOpenFailed() override;
 
     ReplyIntake intake{this};
-    QByteArray queriedDevice; // the device statusStep and deviceReady belong to
-    int deviceGeneration = 0; // counts changes of the current device (GUI thread)
+    QByteArray queriedDevice; // the frame statusStep and deviceReady belong to
+    // Counts changes of the current device; written by the GUI thread and read by the I/O
+    // thread, both under txMutex.
+    int deviceGeneration = 0;
+    // Under txMutex: the handle of the read or write running without the lock, and the handles
+    // closed by the GUI thread meanwhile, which the I/O thread closes after that call.
+    HidHandle busyHandle = invalidHidHandle;
+    std::vector<HidHandle> handlesToClose;
+    Clock clock;
 
     // Send ring: two producers (GUI commands, the I/O thread's reboots), one consumer.
     std::mutex sendMutex;
@@ -304,6 +326,7 @@ private:
     const quint8 *bulkData = nullptr;
     BlockWriteHeader *bulkHeader = nullptr;
     int bulkTimeouts = 0;         // I/O thread
+    qint64 bulkProgressAt = 0;    // clock() at the job's start or its last chunk written
     bool rebootAfterBulk = false; // I/O thread: a job ended, its reboots are still to queue
     // Whether the gain table existed when the job started: the I/O thread reads this instead of
     // asking a window.

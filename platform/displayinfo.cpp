@@ -3,15 +3,35 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-int QtDisplayInfo::primaryOrientation() const
+namespace {
+std::optional<int> orientationOf(const QScreen *screen)
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return 0;
-    const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return 0;
+        return std::nullopt;
     // angleBetween counts clockwise from the screen's natural orientation.
     const int angle = screen->angleBetween(screen->nativeOrientation(), screen->orientation());
-    const int quarter = ((angle % 360) + 360) % 360 / 90;
-    return quarter >= 1 && quarter <= 3 ? quarter : 0;
+    return ((angle % 360) + 360) % 360 / 90;
+}
+
+bool guiApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+} // namespace
+
+int QtDisplayInfo::primaryOrientation() const
+{
+    if (!guiApplication())
+        return 0;
+    return orientationOf(QGuiApplication::primaryScreen()).value_or(0);
+}
+
+std::optional<int> QtDisplayInfo::screenOrientation(int screenNumber) const
+{
+    if (!guiApplication())
+        return std::nullopt;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screenNumber < 0 || screenNumber >= screens.size())
+        return std::nullopt;
+    return orientationOf(screens.at(screenNumber));
 }

@@ -19,7 +19,33 @@ QByteArray hidrawNodeName(const QByteArray &path)
 }
 } // namespace
 
-HidapiBackend::HidapiBackend(const QString &root) : sysfsRoot(root)
+hid_device *HidapiCalls::openPath(const char *path)
+{
+    return hid_open_path(path);
+}
+
+void HidapiCalls::close(hid_device *device)
+{
+    hid_close(device);
+}
+
+int HidapiCalls::write(hid_device *device, const unsigned char *data, size_t length)
+{
+    return hid_write(device, data, length);
+}
+
+int HidapiCalls::readTimeout(hid_device *device, unsigned char *data, size_t length, int ms)
+{
+    return hid_read_timeout(device, data, length, ms);
+}
+
+const wchar_t *HidapiCalls::openError()
+{
+    return hid_error(nullptr);
+}
+
+HidapiBackend::HidapiBackend(const QString &root, HidapiCalls *deviceCalls)
+    : sysfsRoot(root), calls(deviceCalls ? deviceCalls : &realCalls)
 {
     hid_init();
 }
@@ -28,7 +54,7 @@ HidapiBackend::~HidapiBackend()
 {
     std::unique_lock<std::mutex> lock(mutex);
     for (auto &entry : devices)
-        hid_close(entry.second.device);
+        calls->close(entry.second.device);
     devices.clear();
     lock.unlock();
     hid_exit();
@@ -91,11 +117,11 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
 HidHandle HidapiBackend::open(const QByteArray &path, QString *error)
 {
     errno = 0;
-    hid_device *device = hid_open_path(path.constData());
+    hid_device *device = calls->openPath(path.constData());
     if (!device) {
         const int openErrno = errno;
         if (error) {
-            const wchar_t *text = hid_error(nullptr);
+            const wchar_t *text = calls->openError();
             *error = text ? QString::fromWCharArray(text)
                           : QString::fromLocal8Bit(std::strerror(openErrno));
         }
@@ -117,7 +143,7 @@ void HidapiBackend::close(HidHandle handle)
     const auto it = devices.find(handle);
     if (it == devices.end())
         return;
-    hid_close(it->second.device);
+    calls->close(it->second.device);
     devices.erase(it);
 }
 
@@ -137,7 +163,8 @@ HidIoResult HidapiBackend::write(HidHandle handle, const quint8 *data, int lengt
     if (!lookUp(handle, &entry) || !data || length <= 0)
         return {HidIoStatus::Error, 0};
     errno = 0;
-    const int written = hid_write(entry.device, data, size_t(length));
+    // Byte 0 is the report id, 0 for a device without ids; the kernel drops that 0 itself.
+    const int written = calls->write(entry.device, data, size_t(length));
     if (written < 0)
         return {errno == ETIMEDOUT ? HidIoStatus::Timeout : HidIoStatus::Error, 0};
     return {HidIoStatus::Ok, written};
@@ -152,7 +179,7 @@ HidIoResult HidapiBackend::read(HidHandle handle, quint8 *buffer, int capacity, 
     // always the report id.
     const int offset = entry.usesReportIds ? 0 : 1;
     const int got =
-        hid_read_timeout(entry.device, buffer + offset, size_t(capacity - offset), timeoutMs);
+        calls->readTimeout(entry.device, buffer + offset, size_t(capacity - offset), timeoutMs);
     if (got < 0)
         return {HidIoStatus::Error, 0};
     if (got == 0)

@@ -4,7 +4,8 @@
 // shape comes from the descriptor the kernel publishes in sysfs.
 //
 // Writes cannot be bounded here: hid_write blocks until the kernel's USB time-out (about 5 s),
-// which then reads as a time-out. Reads honour their time-out.
+// which then reads as a time-out. Reads honour their time-out. The link makes these calls without
+// its lock, so the window thread never waits for them.
 
 #include "platform/hidbackend.h"
 #include "platform/reportdescriptor.h"
@@ -16,11 +17,27 @@
 struct hid_device_;
 struct hid_device_info;
 
+// The few hidapi calls on an open device, so that tests can stand in for one. The real ones
+// pass straight through; failures leave their reason in errno, as hidapi does.
+class HidapiCalls
+{
+public:
+    virtual ~HidapiCalls() = default;
+    virtual hid_device_ *openPath(const char *path);
+    virtual void close(hid_device_ *device);
+    virtual int write(hid_device_ *device, const unsigned char *data, size_t length);
+    virtual int readTimeout(hid_device_ *device, unsigned char *data, size_t length, int ms);
+    // Why the last open failed; null when hidapi has no text.
+    virtual const wchar_t *openError();
+};
+
 class HidapiBackend : public HidBackend
 {
 public:
     // sysfsRoot: where the hidraw class folders are; tests point it at a folder of their own.
-    explicit HidapiBackend(const QString &sysfsRoot = QStringLiteral("/sys/class/hidraw"));
+    // calls: the hidapi calls on devices (null: the real ones); must outlive the backend.
+    explicit HidapiBackend(const QString &sysfsRoot = QStringLiteral("/sys/class/hidraw"),
+                           HidapiCalls *calls = nullptr);
     ~HidapiBackend() override;
     HidapiBackend(const HidapiBackend &) = delete;
     HidapiBackend &operator=(const HidapiBackend &) = delete;
@@ -48,6 +65,8 @@ private:
     bool lookUp(HidHandle handle, OpenDevice *out);
 
     const QString sysfsRoot;
+    HidapiCalls realCalls;
+    HidapiCalls *calls;
     std::mutex mutex; // guards devices: open and close on the GUI thread, I/O on the link's thread
     std::map<HidHandle, OpenDevice> devices;
     HidHandle nextHandle = 1;

@@ -34,10 +34,11 @@ struct HidIoResult
     int bytes = 0; // bytes transferred when status is Ok
 };
 
-// Threads: enumerate, open and close are called on the GUI thread under the link's transmit
-// mutex; read and write only on the link's I/O thread. Implementations must allow close() of
-// one handle while nothing else uses it, and must never block longer than the time-out given
-// (the real backend's write is bounded by the kernel instead; see its header).
+// Threads: enumerate and open are called on the GUI thread, read and write on the link's I/O
+// thread, close on either; never close() of a handle while a read or write on it runs (the link
+// defers such a close until the call returns). Calls on different handles may overlap.
+// Implementations should not block longer than the time-out given (the real backend's write is
+// bounded by the kernel instead; see its header), but the link stays responsive if they do.
 class HidBackend
 {
 public:

@@ -6,11 +6,15 @@ packages=(
     cmake make g++ pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libqcustomplot-dev libhidapi-dev libudev-dev libbenchmark-dev
+    qttranslations5-l10n
 )
 
+# One query for all of them, checked in the shell: each process started costs time on a busy
+# machine, and a second start should not wait for this.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if [[ $'\n'"$installed"$'\n' != *$'\n'"$package install ok installed"$'\n'* ]]; then
         missing+=("$package")
     fi
 done

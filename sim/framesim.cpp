@@ -203,7 +203,7 @@ bool FrameSim::answers() const
 
 HidIoResult FrameSim::write(int epoch, const quint8 *data, int length)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_present || epoch != m_epoch)
         return {HidIoStatus::Error, 0};
     const int expected =
@@ -215,6 +215,11 @@ HidIoResult FrameSim::write(int epoch, const quint8 *data, int length)
             protocolError(
                 QStringLiteral("output report of %1 bytes, expected %2").arg(length).arg(expected));
         return {HidIoStatus::Error, 0};
+    }
+    if (m_stallWrites > 0) {
+        --m_stallWrites;
+        stallLocked(lock);
+        return {HidIoStatus::Timeout, 0};
     }
     if (m_failWrites > 0) {
         --m_failWrites;
@@ -268,11 +273,28 @@ HidIoResult FrameSim::read(int epoch, quint8 *buffer, int capacity, int timeoutM
     }
 }
 
+// A stalled write waits for the simulator's clock: with the manual clock until the test has moved
+// it far enough (and at most a generous real time, so that a caller that waits for the write
+// itself fails instead of hanging), with the real clock for the stall's length.
+void FrameSim::stallLocked(std::unique_lock<std::mutex> &lock)
+{
+    using SteadyClock = std::chrono::steady_clock;
+    const qint64 until = m_clock->nowMicroseconds() + qint64(m_stallMs) * 1000;
+    const SteadyClock::time_point realLimit =
+        SteadyClock::now() + std::chrono::milliseconds(m_clock->isManual() ? stallSafetyMs : m_stallMs);
+    ++m_stalledWrites;
+    m_wake.notify_all();
+    while (m_clock->nowMicroseconds() < until && SteadyClock::now() < realLimit)
+        m_wake.wait_until(lock, realLimit);
+    --m_stalledWrites;
+    m_wake.notify_all();
+}
+
 void FrameSim::pump()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     pumpLocked(m_clock->nowMicroseconds());
-    if (!m_queue.empty())
+    if (!m_queue.empty() || m_stalledWrites > 0)
         m_wake.notify_all();
 }
 
@@ -917,6 +939,26 @@ void FrameSim::dropNextAnswers(quint8 command, int count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_drops.emplace_back(command, count);
+}
+
+void FrameSim::stallNextWrites(int count, int milliseconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stallWrites = qMax(0, count);
+    m_stallMs = qMax(0, milliseconds);
+}
+
+int FrameSim::stalledWrites() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stalledWrites;
+}
+
+bool FrameSim::waitForStalledWrite(int realTimeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_wake.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
+                           [this] { return m_stalledWrites > 0; });
 }
 
 void FrameSim::failNextWrites(int count, HidIoStatus status)

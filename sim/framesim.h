@@ -174,6 +174,16 @@ public:
     void setAnswerDelay(int milliseconds);
     void dropNextAnswers(quint8 command, int count);
     void failNextWrites(int count, HidIoStatus status = HidIoStatus::Timeout);
+    // The next `count` writes stall: each waits `milliseconds` of the simulator's clock (a frame
+    // whose pipe is stuck; a real write then waits for the kernel's time-out) and then times
+    // out without taking the report. With the manual clock they wait until the test moves time.
+    void stallNextWrites(int count, int milliseconds);
+    // Writes waiting in a stall right now (test side).
+    int stalledWrites() const;
+    // Waits, at most this real time, until a write is stalled; false when none was.
+    bool waitForStalledWrite(int realTimeoutMs) const;
+    // How long a stalled write waits in real time at most under the manual clock.
+    static constexpr int stallSafetyMs = 30000;
     void shortenNextWrites(int count);
     void unplug();
     void plugIn();
@@ -241,6 +251,7 @@ private:
     void writeFlash(quint32 address, const QByteArray &bytes);
     void storeRecordImage(quint8 type);
     void pumpLocked(qint64 now);
+    void stallLocked(std::unique_lock<std::mutex> &lock);
     qint64 nextEventLocked() const;
     void sendAdTick(qint64 due);
     void sendTouchTick(qint64 due);
@@ -254,7 +265,7 @@ private:
     const quint8 m_outputId;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
+    mutable std::condition_variable m_wake;
 
     QByteArray m_path;
     bool m_present = true;
@@ -299,6 +310,9 @@ private:
 
     int m_answerDelayMs = 0;
     std::vector<std::pair<quint8, int>> m_drops;
+    int m_stallWrites = 0;
+    int m_stallMs = 0;
+    int m_stalledWrites = 0;
     int m_failWrites = 0;
     HidIoStatus m_failStatus = HidIoStatus::Timeout;
     int m_shortWrites = 0;

@@ -182,7 +182,9 @@ HidIoResult SimulatedHidBackend::read(HidHandle handle, quint8 *buffer, int capa
     OpenHandle open;
     if (!lookup(handle, &open) || !buffer || capacity <= 0)
         return {HidIoStatus::Error, 0};
-    const HidIoResult result = open.device->read(open.epoch, buffer, capacity, timeoutMs);
+    const bool atOnce = m_instantTimeouts.load() && m_clock->isManual();
+    const HidIoResult result =
+        open.device->read(open.epoch, buffer, capacity, atOnce ? 0 : timeoutMs);
     reportPresence(*open.device);
     return result;
 }

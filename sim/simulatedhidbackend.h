@@ -52,6 +52,10 @@ public:
     std::shared_ptr<SimClock> clock() const { return m_clock; }
     // Manual clock only (ignored otherwise): moves time and lets every interface catch up.
     void advance(int milliseconds);
+    // Manual clock only (ignored otherwise): a read with nothing due returns a time-out at once
+    // instead of waiting for another thread to move the clock. For rigs that run the link's
+    // passes and move the clock on one thread, where such a wait could only pass in vain.
+    void setInstantTimeouts(bool on) { m_instantTimeouts.store(on); }
     // Runs due work and reports presence changes now.
     void pumpAll();
 
@@ -79,6 +83,7 @@ private:
     int m_framesAdded = 0;
     PresenceCallback m_presence;
 
+    std::atomic<bool> m_instantTimeouts{false};
     std::atomic<bool> m_stopTicker{false};
     std::thread m_ticker;
 };

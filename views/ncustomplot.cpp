@@ -175,10 +175,14 @@ void NCustomPlot::closeSignalWindow()
     closeSignalView();
 }
 
-void NCustomPlot::paintEvent(QPaintEvent *event)
+void NCustomPlot::applyTexts(const LanguageScope &)
 {
     qualityAction->setText(QCoreApplication::translate("QCustomPlot", "强弱评估"));
     exitAction->setText(QCoreApplication::translate("QCustomPlot", "退出"));
+}
+
+void NCustomPlot::paintEvent(QPaintEvent *event)
+{
     QCustomPlot::paintEvent(event);
     applyTickStep();
     paintCurveMarks();

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+class LanguageScope;
 class QAction;
 
 // Bars that skip lamps without a value and mark weak and strong bars while the program-wide
@@ -35,6 +36,10 @@ public:
 
     QAction *qualityAction = nullptr; // checkable; flips signalQualityOn
     QAction *exitAction = nullptr;    // closes the signal view
+
+    // The context actions' texts, made with the caller's translator; the signal view applies
+    // them with its own texts (a paint runs without a translator).
+    void applyTexts(const LanguageScope &language);
 
     // The bottom axis's ticker: the view sets its tick count, each paint its step.
     QSharedPointer<QCPAxisTickerFixed> keyTicker() const { return fixedTicker; }

@@ -14,8 +14,8 @@ constexpr int signalPlotCount = 6;
 // Scans an axis needs before its left and right scans are shown.
 constexpr int minimumSideScans = 3;
 
-// The store row a plot shows, or -1 when the plot is not drawn at this geometry (it then keeps
-// what it showed last). A main plot is drawn only when its axis has a row, so the Y plot never
+// The store row a plot shows, or -1 when there is none at this geometry (the plot is then shown
+// empty). A main plot is drawn only when its axis has a row, so the Y plot never
 // reads past the rows of a frame without Y scans.
 int plotRow(SignalPlot plot, int xScanCount, int yScanCount);
 bool isXPlot(SignalPlot plot);

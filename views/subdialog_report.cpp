@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "ui_subdialog_report.h"
 #include "views/subw_diagnostic.h"
 
@@ -13,7 +14,8 @@ subDialog_report::subDialog_report(QWidget *parent) : QDialog(parent), ui(new Ui
     ui->setupUi(this);
     setMinimumSize(640, 480);
     setCloseButtonOnly(this);
-    applyLanguage();
+    LanguageScope language;
+    applyFormTexts(language, *ui, this);
 }
 
 subDialog_report::~subDialog_report() = default;
@@ -47,12 +49,6 @@ QString subDialog_report::text() const
     return ui->textEdit->toPlainText();
 }
 
-void subDialog_report::applyLanguage()
-{
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
-}
 
 bool subDialog_report::showReport(const QString &path)
 {
@@ -70,7 +66,8 @@ void subDialog_report::showEvent(QShowEvent *event)
 {
     resize(minimumSize());
     centreOnMainScreen(this);
-    applyLanguage();
+    LanguageScope language;
+    applyFormTexts(language, *ui, this);
     ui->textEdit->clear();
     const QString lastReport = diagnosticWindow ? diagnosticWindow->reportPath : QString();
     if (!lastReport.isEmpty())

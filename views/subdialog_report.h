@@ -37,7 +37,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void applyLanguage();
     bool showReport(const QString &path);
 
     std::unique_ptr<Ui::subDialog_report> ui;

@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "deviceinfo/boardrecord.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
@@ -26,7 +27,8 @@ constexpr int overlayWidth = 800;
 subw_diagnostic::subw_diagnostic(QWidget *parent) : QDialog(parent), ui(new Ui::subw_diagnostic)
 {
     ui->setupUi(this);
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
 
     auto makeLabel = [this](int pointSize, int height) {
         auto *label = new QLabel(this);
@@ -45,9 +47,9 @@ subw_diagnostic::subw_diagnostic(QWidget *parent) : QDialog(parent), ui(new Ui::
                                 .scaled(22, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     usbMarkLabel->resize(22, 11);
 
-    auto *quit = new QAction(tr("退出"), this);
-    connect(quit, &QAction::triggered, this, &subw_diagnostic::closeRestored);
-    addAction(quit);
+    quitAction = new QAction(tr("退出"), this);
+    connect(quitAction, &QAction::triggered, this, &subw_diagnostic::closeRestored);
+    addAction(quitAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     setMinimumSize(907, 648);
@@ -59,11 +61,12 @@ subw_diagnostic::~subw_diagnostic()
     ui->widget->picture = nullptr;
 }
 
-void subw_diagnostic::applyLanguage()
+void subw_diagnostic::applyTexts(const LanguageScope &language)
 {
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    if (!applyFormTexts(language, *ui, this))
+        return;
+    if (quitAction)
+        quitAction->setText(tr("退出"));
 }
 
 bool subw_diagnostic::linkConnected() const
@@ -98,7 +101,8 @@ void subw_diagnostic::appendReportLine(const QString &text)
 
 void subw_diagnostic::on_pushButton_diag_clicked()
 {
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     if (!linkConnected()) {
         appendReportLine(tr("设备未连接"));
         return;
@@ -124,13 +128,14 @@ void subw_diagnostic::countdownStep(bool run)
         appendReportLine(QString::number(taken - 1));
         return;
     }
+    LanguageScope language;
     diagCountdown = 4;
     if (HIDSendThread)
         HIDSendThread->startAdStream();
     countdownTimer.stop();
     resetDiagnosticState();
     ui->textEdit_info->clear();
-    applyLanguage();
+    applyTexts(language);
     appendReportLine(tr("正在检测,请稍等..."));
     ui->pushButton_diag->setEnabled(false);
     ui->pushButton_report->setEnabled(false);
@@ -234,10 +239,12 @@ BoardPictureLayout subw_diagnostic::boardLayout() const
     return layout;
 }
 
+// The report's texts, the notice and the verdict are all made under this one translator.
 void subw_diagnostic::writeReport()
 {
+    LanguageScope language;
     ui->textEdit_info->clear();
-    applyLanguage();
+    applyTexts(language);
     const bool saveFile = ui->checkBox_report->isChecked();
     const PcbaReportOutcome outcome = m_reportWriter.write(reportInput(), saveFile);
     if (saveFile) {
@@ -371,7 +378,8 @@ void subw_diagnostic::showEvent(QShowEvent *event)
     resize(minimumSize());
     centreOnMainScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     if (linkConnected()) {
         resetDiagnosticState();
         ui->textEdit_info->clear();

@@ -7,15 +7,17 @@
 #include "link/diagnosticresult.h"
 #include "views/boardpicture.h"
 #include "views/pcbareport.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
 
 #include <memory>
 
+class LanguageScope;
 class QAbstractButton;
+class QAction;
 class QLabel;
 
 namespace Ui {
@@ -82,7 +84,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
     void writeReport();
     void blankPicture();
     void closeRestored();
@@ -91,13 +93,14 @@ private:
 
     std::unique_ptr<Ui::subw_diagnostic> ui;
     DiagnosticResult m_result;
-    QBasicTimer checkTimer;
-    QBasicTimer countdownTimer;
+    WindowTimer checkTimer;
+    WindowTimer countdownTimer;
     QLabel *verdictLabel = nullptr;
     QLabel *detailLabel = nullptr;
     QLabel *xLampLabel = nullptr;
     QLabel *yLampLabel = nullptr;
     QLabel *usbMarkLabel = nullptr;
+    QAction *quitAction = nullptr;
     std::unique_ptr<QPixmap> m_picture; // the picture widget shows it; the window owns it
     PcbaReportWriter m_reportWriter;
 };

@@ -2,6 +2,7 @@
 
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "widgets/formtexts.h"
 #include "link/addatastore.h"
 #include "link/usbcomm.h"
 #include "platform/logline.h"
@@ -10,11 +11,16 @@
 #include "views/signalviewpeers.h"
 
 #include <QKeyEvent>
-#include <QTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimerEvent>
 
 namespace {
 constexpr int renderPeriodMs = 100;
 constexpr int maxBoardCount = 200; // more X boards than this is a misread record
+constexpr int boardLabelMargin = 8;
+constexpr int buttonMinimumWidth = 80;
+constexpr int buttonTextMargin = 12;
 
 QColor plotColour(SignalPlot which, int plotMode)
 {
@@ -29,7 +35,7 @@ subw_signalShow::subw_signalShow(QWidget *parent)
       ui(new Ui::subw_signalShow)
 {
     ui->setupUi(this);
-    applyLanguage();
+    LanguageScope language;
 
     for (int i = 0; i < signalPlotCount; ++i)
         plot(SignalPlot(i))->setBackground(QBrush(Qt::white));
@@ -41,11 +47,16 @@ subw_signalShow::subw_signalShow(QWidget *parent)
     exitAction = new QAction(tr("退出"), this);
     addAction(exitAction);
     connect(exitAction, &QAction::triggered, this, [] { closeSignalView(); });
+    applyTexts(language);
 
     layout()->setContentsMargins(0, 0, 0, 0);
     layout()->setSpacing(0);
     ui->groupBox_boards->layout()->setContentsMargins(0, 0, 0, 0);
     ui->groupBox_boards->layout()->setSpacing(0);
+    // The row itself has no margins: its labels keep their texts off the window's edge, the
+    // separator and the fields beside them.
+    for (QLabel *label : {ui->label_9, ui->label_10, ui->label_11, ui->label_12})
+        label->setContentsMargins(boardLabelMargin, 0, boardLabelMargin / 2, 0);
     const QString noBorder = QStringLiteral("QGroupBox{border:none}");
     ui->groupBox_bottom->setStyleSheet(noBorder);
     ui->groupBox_gain->setStyleSheet(noBorder);
@@ -98,11 +109,19 @@ NCustomPlot *subw_signalShow::plot(SignalPlot which) const
     return ui->plotXMain;
 }
 
-void subw_signalShow::applyLanguage()
+void subw_signalShow::applyTexts(const LanguageScope &language)
 {
-    LanguageScope language;
-    if (language.loaded())
-        ui->retranslateUi(this);
+    if (applyFormTexts(language, *ui, this)) {
+        qualityAction->setText(tr("强弱评估"));
+        exitAction->setText(tr("退出"));
+        for (int i = 0; i < signalPlotCount; ++i)
+            plot(SignalPlot(i))->applyTexts(language);
+    }
+    // The styled buttons have no padding of their own: room beside the text, in each language.
+    for (QPushButton *button : {ui->pushButton_reboot, ui->pushButton_gainAable}) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        button->setMinimumWidth(qMax(buttonMinimumWidth, textWidth + 2 * buttonTextMargin));
+    }
 }
 
 void subw_signalShow::startRendering()
@@ -226,7 +245,8 @@ void subw_signalShow::runGainTable(bool stopRendering)
 
 void subw_signalShow::on_pushButton_reboot_clicked()
 {
-    applyLanguage();
+    LanguageScope language;
+    applyTexts(language);
     ui->lineEdit_type->clear();
     ui->lineEdit_ver->clear();
     ui->label_runSta->clear();
@@ -250,11 +270,7 @@ void subw_signalShow::on_pushButton_reboot_clicked()
         peers->refreshProductInfo(this, true);
     link()->deviceReady = 0;
     adStreamStarted = false;
-    if (!refreshWaitTimer) {
-        refreshWaitTimer = new QTimer(this);
-        connect(refreshWaitTimer, &QTimer::timeout, this, &subw_signalShow::refreshTimer);
-    }
-    refreshWaitTimer->start(renderPeriodMs);
+    refreshWaitTimer.start(renderPeriodMs, this);
 }
 
 void subw_signalShow::on_buttonBox_clicked(QAbstractButton *)
@@ -267,21 +283,21 @@ void subw_signalShow::refreshTimer()
 {
     // A view closed while it waited stays closed and silent.
     if (isHidden()) {
-        if (refreshWaitTimer)
-            refreshWaitTimer->stop();
+        refreshWaitTimer.stop();
         return;
     }
     if (!linkReady())
         return;
     startRendering();
-    if (refreshWaitTimer)
-        refreshWaitTimer->stop();
+    refreshWaitTimer.stop();
 }
 
 void subw_signalShow::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == renderTimer.timerId())
         renderTick();
+    else if (event->timerId() == refreshWaitTimer.timerId())
+        refreshTimer();
     else
         QDialog::timerEvent(event);
 }
@@ -313,6 +329,8 @@ void subw_signalShow::renderTick()
     if (connected && peers && peers->productInfoExists() && ui->lineEdit_type->text().isEmpty())
         fillIdentity();
     if (!connected && linkWasConnected) {
+        // Only this branch of the tick writes a text: the translator is loaded for it alone.
+        LanguageScope language;
         ui->label_runSta->setText(tr("设备未连接"));
         writeLogLine(__FILE__, __LINE__, "timerEvent",
                      QStringLiteral("HIDSendThread->disConnected"));
@@ -327,9 +345,15 @@ void subw_signalShow::drawPlot(SignalPlot which, const SignalViewBoards &boards)
 {
     const AdDataStore &store = adDataStore;
     const int row = plotRow(which, store.xScanCount(), store.yScanCount());
-    if (row < 0 || row >= store.scanCount())
-        return;
     NCustomPlot *widget = plot(which);
+    if (row < 0 || row >= store.scanCount()) {
+        // No scan for this plot: an earlier frame's data must not stay on screen.
+        if (widget->plottableCount() > 0) {
+            widget->clearPlottables();
+            widget->replot(QCustomPlot::rpRefreshHint);
+        }
+        return;
+    }
     widget->clearPlottables();
 
     PlotPoints points;
@@ -423,9 +447,8 @@ void subw_signalShow::fillBoardCombo(QComboBox *combo, const QLineEdit *countFie
 
 void subw_signalShow::showEvent(QShowEvent *event)
 {
-    applyLanguage();
-    qualityAction->setText(tr("强弱评估"));
-    exitAction->setText(tr("退出"));
+    LanguageScope language;
+    applyTexts(language);
 
     resize(formSize);
     centreOnMainScreen(this);
@@ -474,8 +497,7 @@ void subw_signalShow::hideEvent(QHideEvent *event)
     if (link())
         link()->stopReport();
     renderTimer.stop();
-    if (refreshWaitTimer)
-        refreshWaitTimer->stop();
+    refreshWaitTimer.stop();
     QDialog::hideEvent(event);
 }
 

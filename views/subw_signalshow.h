@@ -5,16 +5,16 @@
 // slots and reads of adDataStore all run there.
 
 #include "views/signalplotlogic.h"
+#include "windowkit/windowtimer.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 #include <QSize>
 
+class LanguageScope;
 class NCustomPlot;
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
-class QTimer;
 class SignalViewPeers;
 struct SignalViewBoards;
 class usbcommuncation;
@@ -43,8 +43,8 @@ public:
 
     quint8 logOn = 0; // the recording switch; the AD data logger reads it on every frame
     int plotMode = 1; // 0 bars, 1 curves
-    QBasicTimer renderTimer;
-    QTimer *refreshWaitTimer = nullptr; // created on first use
+    WindowTimer renderTimer;
+    WindowTimer refreshWaitTimer;
     int screenWidth = 1000;
     QSize formSize;
     bool adStreamStarted = false;
@@ -79,7 +79,7 @@ private:
     static usbcommuncation *link();
     static bool linkConnected();
     static bool linkReady();
-    void applyLanguage();
+    void applyTexts(const LanguageScope &language);
     void startRendering();
     void drawPlot(SignalPlot which, const SignalViewBoards &boards);
     void fillIdentity();

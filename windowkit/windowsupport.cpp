@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
@@ -23,12 +26,66 @@ struct Overrides
     FileDialogHandler openFile;
     FileDialogHandler saveFile;
     std::function<QRect(int)> screen;
+    MessageBoxHandler box;
+    QString qtTranslationsFolder;
 };
 
 Overrides &overrides()
 {
     static Overrides instance;
     return instance;
+}
+
+// The window a box belongs to: its parent's window while that is on screen. A hidden window
+// (the gain table working for the product information window) asks on behalf of the window the
+// user works in; failing that, its nearest ancestor on screen. None for a box without a parent.
+QWidget *boxOwner(QWidget *parent)
+{
+    if (!parent)
+        return nullptr;
+    QWidget *window = parent->window();
+    if (window->isVisible())
+        return window;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *ancestor = window->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (ancestor->window()->isVisible())
+            return ancestor->window();
+    }
+    return nullptr;
+}
+
+// A message box that opens centred on the window it belongs to, or on the main screen when it
+// has none, and stays on that screen.
+class PlacedMessageBox : public QMessageBox
+{
+public:
+    PlacedMessageBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
+                     QWidget *parent)
+        : QMessageBox(icon, title, text, buttons, parent), owner(boxOwner(parent))
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // the box has its final size from here on
+        const QRect screen = owner ? owner->screen()->geometry() : screenRect(mainScreenNumber);
+        const QPoint centre = owner ? owner->frameGeometry().center() : screen.center();
+        const QSize outer = frameGeometry().size(); // move() places the frame
+        QPoint topLeft = centre - QPoint(outer.width() / 2, outer.height() / 2);
+        topLeft.setX(qBound(screen.left(), topLeft.x(), qMax(screen.left(), screen.x() + screen.width() - outer.width())));
+        topLeft.setY(qBound(screen.top(), topLeft.y(), qMax(screen.top(), screen.y() + screen.height() - outer.height())));
+        move(topLeft);
+    }
+
+private:
+    QPointer<QWidget> owner;
+};
+
+int runBox(QMessageBox &box)
+{
+    return overrides().box ? overrides().box(box) : box.exec();
 }
 } // namespace
 
@@ -59,19 +116,33 @@ QString translationFile(int language)
 
 LanguageScope::LanguageScope() : LanguageScope(languageIndex) {}
 
-LanguageScope::LanguageScope(int language)
+LanguageScope::LanguageScope(int language) : m_scope(translationFile(language)) {}
+
+void setQtTranslationsFolderForTests(const QString &folder)
 {
-    const QString file = translationFile(language);
-    if (!file.isEmpty() && m_translator.load(file)) {
-        QCoreApplication::installTranslator(&m_translator);
-        m_loaded = true;
-    }
+    overrides().qtTranslationsFolder = folder;
 }
 
-LanguageScope::~LanguageScope()
+bool useQtTranslations(int language)
 {
-    if (m_loaded)
-        QCoreApplication::removeTranslator(&m_translator);
+    static QTranslator translator;
+    static bool installed = false;
+    if (installed) {
+        QCoreApplication::removeTranslator(&translator);
+        installed = false;
+    }
+    const char *name = language == 0 ? "qtbase_zh_CN" : language == 2 ? "qtbase_zh_TW" : nullptr;
+    if (!name)
+        return true;
+    const QString folder = overrides().qtTranslationsFolder.isEmpty()
+                               ? QLibraryInfo::location(QLibraryInfo::TranslationsPath)
+                               : overrides().qtTranslationsFolder;
+    if (!translator.load(QString::fromLatin1(name), folder))
+        return false;
+    // Announced: Qt's widgets re-apply their texts in the new language.
+    QCoreApplication::installTranslator(&translator);
+    installed = true;
+    return true;
 }
 
 QString lanText(const QString &key, const QString &defaultValue)
@@ -110,7 +181,11 @@ void noticeBox(QWidget *parent, const QString &text)
         overrides().notice(parent, text);
         return;
     }
-    QMessageBox::about(parent, QString(), text);
+    // As QMessageBox::about makes it: the program's icon, one OK button.
+    PlacedMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
+    const QIcon icon = box.windowIcon();
+    box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
+    runBox(box);
 }
 
 void informationBox(QWidget *parent, const QString &text)
@@ -119,7 +194,8 @@ void informationBox(QWidget *parent, const QString &text)
         overrides().notice(parent, text);
         return;
     }
-    QMessageBox::information(parent, QString(), text);
+    PlacedMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
+    runBox(box);
 }
 
 bool confirmBox(QWidget *parent, const QString &text, ConfirmIcon icon)
@@ -131,10 +207,10 @@ bool confirmBox(QWidget *parent, const QString &title, const QString &text, Conf
 {
     if (overrides().confirm)
         return overrides().confirm(parent, text);
-    QMessageBox box(icon == ConfirmIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
-                    title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    PlacedMessageBox box(icon == ConfirmIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
+                         title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return runBox(box) == QMessageBox::Yes;
 }
 
 void warningBox(QWidget *parent, const QString &title, const QString &text)
@@ -143,7 +219,8 @@ void warningBox(QWidget *parent, const QString &title, const QString &text)
         overrides().warning(parent, title, text);
         return;
     }
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    PlacedMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    runBox(box);
 }
 
 QString openFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
@@ -173,6 +250,11 @@ void setConfirmHandlerForTests(ConfirmHandler handler)
 void setWarningHandlerForTests(WarningHandler handler)
 {
     overrides().warning = std::move(handler);
+}
+
+void setMessageBoxHandlerForTests(MessageBoxHandler handler)
+{
+    overrides().box = std::move(handler);
 }
 
 void setOpenFileHandlerForTests(FileDialogHandler handler)

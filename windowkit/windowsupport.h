@@ -1,12 +1,14 @@
 #pragma once
 // The conventions every window follows: translator per call, message boxes, placement, drag.
 
+#include "link/translatorscope.h"
+
 #include <QRect>
 #include <QString>
-#include <QTranslator>
 
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace AppPaths {
@@ -19,22 +21,35 @@ QString settingsFile(); // appDir() + "/lan/lan.ini"
 // Path of the translation file of a language index, or an empty text outside 0..2.
 QString translationFile(int language);
 
-// A translator for `languageIndex`, installed while the scope lives. When loaded() is true the
-// caller re-applies its form texts.
+// The language convention of every window, present and to come: a window holds ONE
+// LanguageScope for the whole constructor, show handler or slot that writes texts, and every
+// text of that function is made while it lives: the form's retranslateUi, its own tr() texts,
+// lists and headers it fills, notices and confirmations, the report it writes. A helper that
+// writes texts takes the caller's scope (const LanguageScope &) instead of making one; a scope
+// made in a helper that returns before the texts are set leaves them untranslated.
+// The scope installs the translator of `languageIndex` (or the language given) quietly; when
+// loaded() is true the caller re-applies its form texts.
 class LanguageScope
 {
 public:
     LanguageScope();
     explicit LanguageScope(int language);
-    ~LanguageScope();
     LanguageScope(const LanguageScope &) = delete;
     LanguageScope &operator=(const LanguageScope &) = delete;
-    bool loaded() const { return m_loaded; }
+    bool loaded() const { return m_scope.loaded(); }
 
 private:
-    QTranslator m_translator;
-    bool m_loaded = false;
+    TranslatorScope m_scope;
 };
+
+// Qt's own texts (Yes and No, file dialogs, standard buttons) in the language: qtbase_zh_CN.qm
+// for 0, qtbase_zh_TW.qm for 2 from Qt's translations folder, none for English. Installed for
+// the whole program and swapped when the language changes, since Qt's widgets translate
+// themselves whenever they like. False when the language has a file and it did not load: those
+// texts then stay English.
+bool useQtTranslations(int language);
+// The folder the file is looked up in; tests point it elsewhere (an empty text restores Qt's).
+void setQtTranslationsFolderForTests(const QString &folder);
 
 // An optional text of the current language from lan.ini ("[n]/key"); the default when the key
 // or the value is empty. n is the main window's language selector index (languageIndex).
@@ -75,6 +90,11 @@ using FileDialogHandler = std::function<QString(QWidget *parent, const QString &
 void setNoticeHandlerForTests(NoticeHandler handler);
 void setConfirmHandlerForTests(ConfirmHandler handler); // answers both confirmations
 void setWarningHandlerForTests(WarningHandler handler);
+// Sees each box as it would be shown (title, text, icon, the buttons with their texts) and
+// returns the button pressed; for tests that read the buttons. The handlers above, when set,
+// come first.
+using MessageBoxHandler = std::function<int(QMessageBox &box)>;
+void setMessageBoxHandlerForTests(MessageBoxHandler handler);
 void setOpenFileHandlerForTests(FileDialogHandler handler);
 void setSaveFileHandlerForTests(FileDialogHandler handler);
 

@@ -11,5 +11,9 @@
         <source>用 户 手 册</source>
         <translation>User manual</translation>
     </message>
+    <message>
+        <source>无法打开用户手册：%1</source>
+        <translation>Cannot open the user manual: %1</translation>
+    </message>
 </context>
 </TS>

@@ -3,9 +3,12 @@
 #include "tuio/subw_tuio.h"
 #include "app/qdebugstream.h"
 #include "app/windowlinkhooks.h"
+#include "calibration/subw_calibrate.h"
+#include "calibration/subw_calibrateconf.h"
 #include "windowkit/windowsupport.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
+#include "link/adframe.h"
 #include "link/diagnosticresult.h"
 #include "link/usbcomm.h"
 #include "platform/fakedevicemonitor.h"
@@ -13,11 +16,11 @@
 #include "sim/simulatedhidbackend.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_signalshow.h"
+#include "support/windowrig.h"
 #include "app/subw_about.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
@@ -35,66 +38,63 @@
 #include <memory>
 
 namespace {
-// Passes everything to the simulated frames and notes when each scan enumerated them.
+// Passes everything to the simulated frames and notes the time of each scan on the rig's clock.
 class CountingBackend : public HidBackend
 {
 public:
-    explicit CountingBackend(HidBackend &backend) : inner(backend) { clock.start(); }
     std::vector<HidInterfaceInfo> enumerate() override
     {
-        scanTimes.push_back(clock.elapsed());
-        return inner.enumerate();
+        scanTimes.push_back(clock ? clock->nowMs() : 0);
+        return inner->enumerate();
     }
     HidHandle open(const QByteArray &path, QString *error) override
     {
-        return inner.open(path, error);
+        return inner->open(path, error);
     }
-    void close(HidHandle handle) override { inner.close(handle); }
+    void close(HidHandle handle) override { inner->close(handle); }
     HidIoResult write(HidHandle handle, const quint8 *data, int length, int timeoutMs) override
     {
-        return inner.write(handle, data, length, timeoutMs);
+        return inner->write(handle, data, length, timeoutMs);
     }
     HidIoResult read(HidHandle handle, quint8 *buffer, int capacity, int timeoutMs) override
     {
-        return inner.read(handle, buffer, capacity, timeoutMs);
+        return inner->read(handle, buffer, capacity, timeoutMs);
     }
     int scans() const { return int(scanTimes.size()); }
 
-    HidBackend &inner;
-    QElapsedTimer clock;
-    std::vector<qint64> scanTimes; // GUI thread only
+    HidBackend *inner = nullptr;
+    const ManualWindowClock *clock = nullptr;
+    std::vector<qint64> scanTimes;
 };
 
-// The main window with the real link over simulated frames on the real clock, built in the
-// program's order: window first (it clears HIDSendThread), then the link and its thread.
+// The main window with the real link over simulated frames, all on the window rig's time: the
+// window's own scan and 20 ms poll timers, the link's probe and status query and the I/O passes
+// move only when the test runs the rig. Built in the program's order: window first (it clears
+// HIDSendThread), then the link is handed to it.
 struct LinkedWindow
 {
-    LinkedWindow() : counting(frames)
+    LinkedWindow()
     {
+        counting.inner = &rig.backend;
+        counting.clock = &rig.windowClock;
+        rig.receivePoll = false; // the window's own poll timer reads the link
         window.attachDeviceMonitor(&monitor);
-        HIDSendThread = new usbcommuncation(&counting, &hooks);
-        HIDSendThread->start();
+        HIDSendThread = &rig.link;
     }
-    ~LinkedWindow()
-    {
-        delete HIDSendThread; // ends its thread first
-        HIDSendThread = nullptr;
-    }
-    // Sends a notice and waits for the scan it schedules.
+    ~LinkedWindow() { HIDSendThread = nullptr; }
+
+    // Sends a notice and runs until the scan it schedules.
     bool noticeAndScan()
     {
         const int before = counting.scans();
         monitor.fire(DeviceArrived);
-        QElapsedTimer waited;
-        waited.start();
-        while (counting.scans() == before && waited.elapsed() < 5000)
-            QTest::qWait(20);
+        rig.runUntil([&] { return counting.scans() > before; }, 5000);
         return counting.scans() == before + 1;
     }
 
     // A frame with its own model text and a factory record whose first board's gains stand out,
-    // connected and through its status query.
-    std::shared_ptr<FrameSim> connectFrame()
+    // run until it is connected and through its status query.
+    bool connectFrame(std::shared_ptr<FrameSim> *added = nullptr)
     {
         std::shared_ptr<FrameSim> frame = frames.addFrame();
         FrameSim::ShipInfo ship;
@@ -103,18 +103,18 @@ struct LinkedWindow
         QByteArray record = FrameSim::defaultFactoryRecord();
         record[5] = char(0x66); // gain 1 of the first board is 6, whichever nibble holds it
         frame->setFactoryRecord(record);
-        QElapsedTimer waited;
-        waited.start();
-        while (!(HIDSendThread->deviceReady && HIDSendThread->connected) && waited.elapsed() < 10000)
-            QTest::qWait(20);
-        return frame;
+        if (added)
+            *added = frame;
+        return rig.runUntil(
+            [] { return HIDSendThread->deviceReady && HIDSendThread->connected; }, 10000);
     }
     QPushButton *button(const char *name) { return window.findChild<QPushButton *>(name); }
 
     static constexpr const char *frameModel = "TF-TEST-55";
-    SimulatedHidBackend frames{std::make_shared<RealSimClock>()};
     CountingBackend counting;
-    WindowLinkHooks hooks;
+    WindowRig<WindowLinkHooks> rig{&counting}; // before the window, whose timers run on it
+    SimulatedHidBackend &frames = rig.backend;
+    WindowLinkHooks &hooks = rig.hooks;
     FakeDeviceMonitor monitor;
     MainWindow window;
 };
@@ -295,31 +295,31 @@ private slots:
     void burstOfNoticesGivesOneScanAfterTheLast()
     {
         LinkedWindow linked;
-        QTRY_COMPARE(linked.counting.scans(), 1); // the scan at start
-        QTest::qWait(100);
+        linked.rig.run(10);
+        QCOMPARE(linked.counting.scans(), 1); // the scan at start
+        QCOMPARE(linked.counting.scanTimes.front(), qint64(2));
+        linked.rig.run(100);
         QCOMPARE(linked.counting.scans(), 1);
 
+        // Notices 300 ms apart, each within the debounce time of the one before.
         const int codes[] = {DeviceArrived, DeviceRemoved, DeviceNodesChanged};
-        qint64 lastNotice = 0;
+        qint64 lastNotice = -1;
         for (int code : codes) {
-            if (lastNotice > 0)
-                QTest::qWait(300);
-            const qint64 now = linked.counting.clock.elapsed();
-            if (lastNotice > 0 && now - lastNotice >= 900)
-                QSKIP("the machine was too slow to send the notices within the debounce time");
-            lastNotice = now;
+            if (lastNotice >= 0)
+                linked.rig.run(300);
+            lastNotice = linked.rig.windowClock.nowMs();
             linked.monitor.fire(code);
         }
         QCOMPARE(linked.counting.scans(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(linked.counting.scans(), 2, 3000);
-        // Coarse timers may fire a little early; the scan still waits out the debounce.
-        QVERIFY2(linked.counting.scanTimes.back() - lastNotice >= 950,
-                 qPrintable(QString::number(linked.counting.scanTimes.back() - lastNotice)));
-        QTest::qWait(300);
+        linked.rig.runUntil([&] { return linked.counting.scans() >= 2; }, 3000);
+        QCOMPARE(linked.counting.scans(), 2);
+        // The scan waits out the debounce after the last notice, and no longer.
+        QCOMPARE(linked.counting.scanTimes.back() - lastNotice, qint64(1000));
+        linked.rig.run(300);
         QCOMPARE(linked.counting.scans(), 2);
 
         linked.monitor.fire(0x8001); // neither arrival, removal nor node change
-        QTest::qWait(1300);
+        linked.rig.run(1300);
         QCOMPARE(linked.counting.scans(), 2);
     }
 
@@ -328,7 +328,8 @@ private slots:
         LinkedWindow linked;
         std::shared_ptr<FrameSim> first = linked.frames.addFrame();
         // Probed, connected and queried: nothing else will touch the status text now.
-        QTRY_COMPARE_WITH_TIMEOUT(HIDSendThread->deviceReady.load(), 1, 10000);
+        linked.rig.runUntil([] { return HIDSendThread->deviceReady.load() == 1; }, 10000);
+        QCOMPARE(HIDSendThread->deviceReady.load(), 1);
         QCOMPARE(HIDSendThread->connected.load(), 1);
         const QString marker = QStringLiteral("untouched");
 
@@ -344,10 +345,12 @@ private slots:
         QVERIFY(linked.noticeAndScan());
         QCOMPARE(HIDSendThread->Devices.size(), std::size_t(1));
         QCOMPARE(HIDSendThread->linkStatusText, marker);
-        QTRY_COMPARE_WITH_TIMEOUT(HIDSendThread->connected.load(), 1, 10000);
+        linked.rig.runUntil([] { return HIDSendThread->connected.load() == 1; }, 10000);
+        QCOMPARE(HIDSendThread->connected.load(), 1);
         // Connected comes at the open, before the frame has answered the probe: unplugged
         // earlier, the probe drops it and the scan would find the count unchanged.
-        QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->probeTimer == 0 && HIDSendThread->deviceReady, 10000);
+        QVERIFY(linked.rig.runUntil(
+            [] { return HIDSendThread->probeTimer == 0 && HIDSendThread->deviceReady; }, 10000));
 
         // The frame leaves: the count changes and the link is not connected.
         second->unplug();
@@ -373,6 +376,8 @@ private slots:
         if (withLink)
             HIDSendThread = new usbcommuncation(&frames, &hooks);
         window.show();
+        // The close runs from the real event loop, as the program's quit does; no window rig
+        // here, so the window's timers are real ones. The guard only ends a loop that hangs.
         QTimer::singleShot(0, &window, &QWidget::close);
         QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
         const int result = QCoreApplication::exec();
@@ -393,7 +398,6 @@ private slots:
     void unavailableFeaturesStayDisabled_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("calibration") << QStringLiteral("puBn_calibration");
         QTest::newRow("draw test") << QStringLiteral("puBn_drawPoint");
     }
     void unavailableFeaturesStayDisabled()
@@ -401,7 +405,7 @@ private slots:
         QFETCH(QString, name);
         setNoticeHandlerForTests([](QWidget *, const QString &) {});
         LinkedWindow linked;
-        linked.connectFrame();
+        QVERIFY(linked.connectFrame());
         QCOMPARE(HIDSendThread->deviceReady.load(), 1);
         QPushButton *unavailable = linked.button(qPrintable(name));
         // The status query's end enables the feature buttons, but not these.
@@ -444,7 +448,7 @@ private slots:
         QStringList notices;
         setNoticeHandlerForTests([&](QWidget *, const QString &text) { notices << text; });
         LinkedWindow linked;
-        linked.connectFrame();
+        QVERIFY(linked.connectFrame());
         QCOMPARE(HIDSendThread->deviceReady.load(), 1);
         const QString model = QString::fromLatin1(LinkedWindow::frameModel);
 
@@ -456,8 +460,9 @@ private slots:
         QCOMPARE(productInfoWindow.data(), info);
         QCOMPARE(productInfoWindow->parent(), &linked.window);
         QVERIFY(productInfoWindow->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>(info, "lineEdit_customType")->text(), model,
-                                  10000);
+        linked.rig.runUntil(
+            [&] { return field<QLineEdit>(info, "lineEdit_customType")->text() == model; }, 10000);
+        QCOMPARE(field<QLineEdit>(info, "lineEdit_customType")->text(), model);
         productInfoWindow->hide();
 
         // The signal view takes the identity and the board counts through its peers.
@@ -465,11 +470,16 @@ private slots:
         QVERIFY(signalShowWindow);
         QCOMPARE(signalShowWindow->parent(), &linked.window);
         QVERIFY(signalShowWindow->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>(signalShowWindow, "lineEdit_type")->text(),
-                                  model, 10000);
+        linked.rig.runUntil(
+            [&] { return field<QLineEdit>(signalShowWindow, "lineEdit_type")->text() == model; },
+            10000);
+        QCOMPARE(field<QLineEdit>(signalShowWindow, "lineEdit_type")->text(), model);
         QVERIFY(productInfoWindow->xPcbCount > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(field<QLineEdit>(signalShowWindow, "lineEdit_XBs")->text(),
-                                  QString::number(productInfoWindow->xPcbCount), 10000);
+        const QString xBoards = QString::number(productInfoWindow->xPcbCount);
+        linked.rig.runUntil(
+            [&] { return field<QLineEdit>(signalShowWindow, "lineEdit_XBs")->text() == xBoards; },
+            10000);
+        QCOMPARE(field<QLineEdit>(signalShowWindow, "lineEdit_XBs")->text(), xBoards);
         subw_signalShow *view = signalShowWindow;
         signalShowWindow->hide();
         linked.button("puBn_showSgn")->click();
@@ -495,29 +505,48 @@ private slots:
         // Its report names the frame from the link's device texts.
         QCOMPARE(diagnosticWindow->reportInput().modelText, model);
         diagnosticWindow->hide();
+
+        // Calibration: enabled by the status query, without the unavailable note; its settings
+        // window is made once, owned by the main window.
+        QPushButton *calibration = linked.button("puBn_calibration");
+        QVERIFY(calibration->isEnabled());
+        QVERIFY(calibration->toolTip().isEmpty());
+        QVERIFY(!calibrateConfWindow);
+        calibration->click();
+        QVERIFY(calibrateConfWindow);
+        subw_calibrateConf *settings = calibrateConfWindow;
+        QCOMPARE(calibrateConfWindow->parent(), &linked.window);
+        QVERIFY(calibrateConfWindow->isVisible());
+        calibrateConfWindow->hide();
+        calibration->click();
+        QCOMPARE(calibrateConfWindow.data(), settings);
+        QVERIFY(calibrateConfWindow->isVisible());
+        calibrateConfWindow->hide();
     }
 
     void scanRefreshesShownDeviceList()
     {
         setNoticeHandlerForTests([](QWidget *, const QString &) {});
         LinkedWindow linked;
-        linked.connectFrame();
+        QVERIFY(linked.connectFrame());
         linked.button("puBn_productInfo")->click();
         auto *devices = field<QComboBox>(productInfoWindow, "cmbx_devices");
-        QTRY_COMPARE_WITH_TIMEOUT(devices->count(), 1, 5000);
+        linked.rig.runUntil([&] { return devices->count() >= 1; }, 5000);
+        QCOMPARE(devices->count(), 1);
 
         // Shown: the scan refills its list (which enumerates the devices once more).
         std::shared_ptr<FrameSim> second = linked.frames.addFrame();
         const int scans = linked.counting.scans();
         linked.monitor.fire(DeviceArrived);
-        QTRY_VERIFY_WITH_TIMEOUT(linked.counting.scans() >= scans + 2, 5000);
+        QVERIFY(linked.rig.runUntil([&] { return linked.counting.scans() >= scans + 2; }, 5000));
         QCOMPARE(devices->count(), 2);
 
         // Hidden: its list stays as it was.
         productInfoWindow->hide();
         second->unplug();
         QVERIFY(linked.noticeAndScan());
-        QTRY_COMPARE_WITH_TIMEOUT(int(HIDSendThread->Devices.size()), 1, 5000);
+        linked.rig.runUntil([] { return HIDSendThread->Devices.size() <= 1; }, 5000);
+        QCOMPARE(int(HIDSendThread->Devices.size()), 1);
         QCOMPARE(devices->count(), 2);
     }
 
@@ -525,7 +554,8 @@ private slots:
     {
         setNoticeHandlerForTests([](QWidget *, const QString &) {});
         LinkedWindow linked;
-        std::shared_ptr<FrameSim> frame = linked.connectFrame();
+        std::shared_ptr<FrameSim> frame;
+        QVERIFY(linked.connectFrame(&frame));
         QCOMPARE(HIDSendThread->deviceReady.load(), 1);
 
         // The status query's gain records reached the gain table the link made for them.
@@ -550,13 +580,15 @@ private slots:
         // the link's evaluation of the streamed frames lands there.
         QVERIFY(!linked.hooks.diagnosticTarget());
         linked.button("puBn_diag")->click();
+        const qint64 shown = linked.rig.windowClock.nowMs();
         QVERIFY(!linked.hooks.diagnosticTarget());
         diagnosticWindow->resetDiagnosticState();
-        for (int tick = 0; tick < 5; ++tick)
-            diagnosticWindow->countdownStep(true);
-        QVERIFY(diagnosticWindow->checkRunning());
+        // The window's own countdown: five 1000 ms ticks, then the check starts.
+        QVERIFY(diagnosticWindow->countdownRunning());
+        QVERIFY(linked.rig.runUntil([] { return diagnosticWindow->checkRunning(); }, 6000));
+        QCOMPARE(linked.rig.windowClock.nowMs() - shown, qint64(5000));
         QCOMPARE(linked.hooks.diagnosticTarget(), &diagnosticWindow->result());
-        QTRY_VERIFY_WITH_TIMEOUT(diagnosticWindow->result().resultsArrived, 10000);
+        QVERIFY(linked.rig.runUntil([] { return diagnosticWindow->result().resultsArrived; }, 10000));
         diagnosticWindow->hide();
         QVERIFY(!linked.hooks.diagnosticTarget());
 
@@ -594,7 +626,7 @@ private slots:
         writeSettings("[Default]\nLanguage=1\n");
         setNoticeHandlerForTests([](QWidget *, const QString &) {});
         LinkedWindow linked;
-        linked.connectFrame();
+        QVERIFY(linked.connectFrame());
         QCOMPARE(languageIndex, 1);
         QVERIFY(!HIDSendThread->runStateText.isEmpty());
         for (const QChar c : HIDSendThread->runStateText)
@@ -620,6 +652,28 @@ private slots:
         hooks.showNotice(QStringLiteral("log creat error!"), LinkHooks::NoticeKind::InformationOk);
         setNoticeHandlerForTests({});
         QCOMPARE(shown, (QStringList{"InvalidParam", "log creat error!"}));
+    }
+
+    void hooksPassTouchFramesToTheShownTargetWindow()
+    {
+        WindowLinkHooks hooks;
+        TouchPoint point;
+        point.x = 100;
+        point.y = 200;
+        point.id = 1;
+        point.status = 9;
+        hooks.calibrationPushTouchFrame(1, &point); // no target window: nobody takes it
+        subw_calibrate target;
+        calibrateWindow = &target;
+        hooks.calibrationPushTouchFrame(1, &point);
+        QCOMPARE(target.captureMachine().pendingFrames(), 0);
+        target.show();
+        hooks.calibrationPushTouchFrame(1, &point);
+        QCOMPARE(target.captureMachine().pendingFrames(), 1);
+        target.hide();
+        hooks.calibrationPushTouchFrame(1, &point);
+        QCOMPARE(target.captureMachine().pendingFrames(), 1);
+        calibrateWindow = nullptr;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "windowkit/globals.h"
 #include "app/mainwindow.h"
 #include "app/programstart.h"
+#include "calibration/subw_multicalibrate.h"
 #include "windowkit/windowsupport.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
@@ -34,6 +35,8 @@ using namespace wholeprogram;
 
 int main(int argc, char **argv)
 {
+    // The program starts and quits for real here (its I/O thread, the event loop, the frame on
+    // the real clock), so it takes real time; the watchdog only ends a run that hangs.
     startWatchdog();
 
     qputenv("TOUCHFRAME_SIMULATOR", "1");
@@ -49,6 +52,7 @@ int main(int argc, char **argv)
     bool redirected = false;
     bool startWindowsHidden = false;
     bool startWindowsOwned = false;
+    bool multiAreaWindowFirst = false;
     bool selfTestNamesFrame = false;
     bool featureButtonsEnabled = false;
     bool missingFeaturesDisabled = false;
@@ -70,6 +74,13 @@ int main(int argc, char **argv)
                             gainTableDialog && gainTableDialog->parent() == owner;
         startWindowsHidden = startWindowsOwned && productInfoWindow->isHidden() &&
                              diagnosticWindow->isHidden() && gainTableDialog->isHidden();
+        // Created first of them, hidden, parent the main window: first among its children.
+        const QObjectList &children = owner->children();
+        multiAreaWindowFirst = multiCalibrateWindow && multiCalibrateWindow->parent() == owner &&
+                               multiCalibrateWindow->isHidden() && productInfoWindow &&
+                               children.indexOf(multiCalibrateWindow) >= 0 &&
+                               children.indexOf(multiCalibrateWindow) <
+                                   children.indexOf(productInfoWindow);
         selfTestNamesFrame = diagnosticWindow && !HIDSendThread->modelText.isEmpty() &&
                              diagnosticWindow->reportInput().modelText == HIDSendThread->modelText;
         const auto enabled = [](const char *name) {
@@ -77,8 +88,9 @@ int main(int argc, char **argv)
             return button && button->isEnabled();
         };
         featureButtonsEnabled = enabled("puBn_diag") && enabled("puBn_productInfo") &&
-                                enabled("puBn_showSgn") && enabled("puBn_tuio");
-        missingFeaturesDisabled = !enabled("puBn_calibration") && !enabled("puBn_drawPoint");
+                                enabled("puBn_showSgn") && enabled("puBn_calibration") &&
+                                enabled("puBn_tuio");
+        missingFeaturesDisabled = !enabled("puBn_drawPoint");
         // The link's thread is running: the close is only a request, the window stays.
         mainWindow->close();
         stayedAfterClose = mainWindow && mainWindow->isVisible();
@@ -98,16 +110,18 @@ int main(int argc, char **argv)
     check(sawConnected, "the title shows the connection");
     check(startWindowsOwned, "product information, self-test and gain table made at start, owned by the main window");
     check(startWindowsHidden, "the windows made at start stay hidden");
+    check(multiAreaWindowFirst, "the multi-area window made hidden at start, first of them");
     check(selfTestNamesFrame, "the self-test report names the frame from the link's device texts");
-    check(featureButtonsEnabled, "the status query enables the feature buttons, TUIO included");
-    check(missingFeaturesDisabled, "calibration and draw test stay disabled");
+    check(featureButtonsEnabled,
+          "the status query enables the feature buttons, calibration and TUIO among them");
+    check(missingFeaturesDisabled, "the draw test stays disabled");
     check(!tuioWindow, "no TUIO window without -tuio");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
     check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
     check(HIDSendThread && HIDSendThread->isFinished(), "the link's thread has ended");
     check(!mainWindow, "the main window is gone");
-    check(!productInfoWindow && !diagnosticWindow && !gainTableDialog,
+    check(!productInfoWindow && !diagnosticWindow && !gainTableDialog && !multiCalibrateWindow,
           "the windows made at start went with it");
     check(oldAdMode == 1, "-oldAD as first option sets the old mode");
     check(std::string(programPath) == "touchframetool", "the program path is the first word");

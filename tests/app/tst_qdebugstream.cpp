@@ -142,7 +142,9 @@ private slots:
                     QCoreApplication::processEvents();
             }
             io.join();
-            QTRY_COMPARE(paragraphs(edit).size(), 2 * count);
+            // Both threads are done: every line is in the stream or in a queued call now.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QCOMPARE(paragraphs(edit).size(), 2 * count);
         }
         QVERIFY(!appendedOffGuiThread);
         int next[2] = {0, 0};

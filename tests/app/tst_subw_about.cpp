@@ -61,6 +61,8 @@ private slots:
     void cleanup();
     void manualChoice_data();
     void manualChoice();
+    void manualThatCannotBeOpened_data();
+    void manualThatCannotBeOpened();
     void logoFollowsFile();
     void supplierTexts_data();
     void supplierTexts();
@@ -124,8 +126,7 @@ void TestSubwAbout::manualChoice_data()
     QTest::newRow("english present") << 1 << QStringList{"manual_cns.pdf", "manual_en.pdf"} << "manual_en.pdf";
     QTest::newRow("english absent") << 1 << QStringList{"manual_cns.pdf", "manual_cnt.pdf"} << "manual_cns.pdf";
     QTest::newRow("traditional present") << 2 << all << "manual_cnt.pdf";
-    QTest::newRow("traditional absent") << 2 << QStringList{"manual_en.pdf"} << "manual_cns.pdf";
-    QTest::newRow("none present") << 1 << QStringList() << "manual_cns.pdf";
+    QTest::newRow("traditional absent") << 2 << QStringList{"manual_cns.pdf", "manual_en.pdf"} << "manual_cns.pdf";
 }
 
 void TestSubwAbout::manualChoice()
@@ -142,6 +143,35 @@ void TestSubwAbout::manualChoice()
     button->click();
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(dir->filePath(expected))});
     QVERIFY(notices.isEmpty());
+}
+
+// A manual that cannot be opened is reported in a box, in the chosen language, and nothing is
+// handed to the desktop.
+void TestSubwAbout::manualThatCannotBeOpened_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("folderNamed"); // a folder where the file should be
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("none present") << 0 << QString() << "无法打开用户手册：manual_cns.pdf";
+    QTest::newRow("english, none present") << 1 << QString() << "Cannot open the user manual: manual_cns.pdf";
+    QTest::newRow("a folder by the manual's name")
+        << 0 << "manual_cns.pdf" << "无法打开用户手册：manual_cns.pdf";
+}
+
+void TestSubwAbout::manualThatCannotBeOpened()
+{
+    QFETCH(int, language);
+    QFETCH(QString, folderNamed);
+    QFETCH(QString, notice);
+    if (!folderNamed.isEmpty())
+        QVERIFY(QDir(dir->path()).mkdir(folderNamed));
+    if (language == 1)
+        QVERIFY(QFile::copy(QStringLiteral(ABOUT_EN_QM), dir->filePath(QStringLiteral("lan/en.qm"))));
+    languageIndex = language;
+    subw_about about;
+    about.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    QVERIFY(catcher.opened.isEmpty());
+    QCOMPARE(notices, QStringList{notice + noticeBlanks});
 }
 
 void TestSubwAbout::logoFollowsFile()

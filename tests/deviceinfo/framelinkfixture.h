@@ -1,8 +1,13 @@
 #pragma once
-// The real link over simulated frames, as the program runs it: the I/O thread, a 20 ms poll of
-// the receive ring, one scan at start, and link hooks that reach the device windows. Message
-// boxes are recorded and confirmations answered as the test says. The window pointers and
-// HIDSendThread are reset when the fixture goes.
+// The real link over simulated frames, as the program runs it but on the window rig's time
+// (support/windowrig.h): the I/O passes, the 20 ms poll of the receive ring, the probe, the status
+// query and the windows' own timers all move only when the test runs the rig. One scan at start;
+// link hooks that reach the device windows. Message boxes are recorded and confirmations
+// answered as the test says. The window pointers and HIDSendThread are reset when the fixture
+// goes.
+//
+// Waiting on the real clock (QTRY_*, qWait) moves nothing here; run the rig instead:
+//     QTRY_VERIFY_WITH_TIMEOUT(x, READ_TIMEOUT_MS)  ->  QVERIFY(f.runUntil([] { return x; }))
 
 #include "simulatedframes.h"
 
@@ -14,11 +19,9 @@
 #include "deviceinfo/subw_productinfo.h"
 #include "link/usbcomm.h"
 #include "support/recordinglinkhooks.h"
+#include "support/windowrig.h"
 
 #include <QStringList>
-#include <QTimer>
-
-#include <memory>
 
 // The link reaches the device windows as the application's hooks do; the rest is recorded.
 class DeviceWindowLinkHooks : public RecordingLinkHooks
@@ -37,6 +40,10 @@ public:
     bool productInfoActive() const override { return DeviceWindows::productInfoActive(); }
     void buildBoardList() override { DeviceWindows::buildBoardList(); }
 };
+
+// Time the link needs to read a frame after a scan: a 50 ms probe, eight 100 ms status steps and
+// the replies. The rig's time, not the machine's; generous, since nothing waits for it.
+constexpr int READ_TIME_MS = 3000;
 
 class FrameLinkFixture
 {
@@ -58,32 +65,30 @@ public:
         delete gainTableDialog;
         delete productInfoWindow;
         HIDSendThread = nullptr;
-        poll.stop();
-        link.reset(); // ends the I/O thread and closes the device
         setNoticeHandlerForTests({});
         setConfirmHandlerForTests({});
     }
 
-    // Builds the link over the frames added so far and scans once, as the program starts.
+    // Hands the link to the windows and scans once, as the program starts.
     usbcommuncation &start()
     {
-        link = std::make_unique<usbcommuncation>(sim.backend(), &hooks);
-        HIDSendThread = link.get();
-        link->start();
-        QObject::connect(&poll, &QTimer::timeout, [this] { link->dataLink(); });
-        poll.start(20);
-        link->refreshDevices();
-        return *link;
+        HIDSendThread = &rig.link;
+        rig.link.refreshDevices();
+        return rig.link;
     }
 
-    SimulatedFrames sim;
-    DeviceWindowLinkHooks hooks;
-    std::unique_ptr<usbcommuncation> link;
-    QTimer poll;
+    // Runs everything until the condition holds, at most the time given; true when it held.
+    template <class Condition> bool runUntil(Condition condition, int milliseconds = READ_TIME_MS)
+    {
+        return rig.runUntil(condition, milliseconds);
+    }
+    // Until the link has read the frame after the scan (probe and status query done).
+    bool runUntilRead() { return rig.runUntilReady(READ_TIME_MS); }
+
+    WindowRig<DeviceWindowLinkHooks> rig;
+    SimulatedFrames sim{rig.backend};
+    DeviceWindowLinkHooks &hooks = rig.hooks;
     QStringList notices;
     QStringList confirmations;
     bool confirmAnswer = true;
 };
-
-// Generous: the status query takes eight 100 ms steps after a 50 ms probe.
-constexpr int READ_TIMEOUT_MS = 10000;

@@ -6,22 +6,17 @@
 
 #include <QStringList>
 
-SimulatedFrames::SimulatedFrames()
-    : m_backend(std::make_unique<SimulatedHidBackend>(std::make_shared<RealSimClock>()))
-{
-}
-
-SimulatedFrames::~SimulatedFrames() = default;
+SimulatedFrames::SimulatedFrames(SimulatedHidBackend &backend) : m_backend(backend) {}
 
 HidBackend *SimulatedFrames::backend()
 {
-    return m_backend.get();
+    return &m_backend;
 }
 
 int SimulatedFrames::addFrame()
 {
-    m_backend->addFrame();
-    return m_backend->interfaceCount() - 1;
+    m_backend.addFrame();
+    return m_backend.interfaceCount() - 1;
 }
 
 QByteArray SimulatedFrames::standardDeviceInfo()
@@ -31,7 +26,7 @@ QByteArray SimulatedFrames::standardDeviceInfo()
 
 void SimulatedFrames::setDeviceInfo(int frame, const QByteArray &info)
 {
-    m_backend->interfaceAt(frame)->setDeviceInfo(info);
+    m_backend.interfaceAt(frame)->setDeviceInfo(info);
 }
 
 void SimulatedFrames::setShip(int frame, const QByteArray &serial, const QByteArray &model)
@@ -39,7 +34,7 @@ void SimulatedFrames::setShip(int frame, const QByteArray &serial, const QByteAr
     FrameSim::ShipInfo ship;
     ship.serial = serial;
     ship.model = model;
-    m_backend->interfaceAt(frame)->setShipInfo(ship);
+    m_backend.interfaceAt(frame)->setShipInfo(ship);
 }
 
 QByteArray SimulatedFrames::defaultFactoryRecord()
@@ -49,43 +44,43 @@ QByteArray SimulatedFrames::defaultFactoryRecord()
 
 void SimulatedFrames::setFactoryRecord(int frame, const QByteArray &record)
 {
-    m_backend->interfaceAt(frame)->setFactoryRecord(record);
+    m_backend.interfaceAt(frame)->setFactoryRecord(record);
 }
 
 void SimulatedFrames::setUserRecord(int frame, const QByteArray &record)
 {
-    m_backend->interfaceAt(frame)->setUserRecord(record);
+    m_backend.interfaceAt(frame)->setUserRecord(record);
 }
 
 QByteArray SimulatedFrames::factoryRecord(int frame) const
 {
-    return m_backend->interfaceAt(frame)->factoryRecord();
+    return m_backend.interfaceAt(frame)->factoryRecord();
 }
 
 QByteArray SimulatedFrames::userRecord(int frame) const
 {
-    return m_backend->interfaceAt(frame)->userRecord();
+    return m_backend.interfaceAt(frame)->userRecord();
 }
 
 quint32 SimulatedFrames::factoryAddress(int frame) const
 {
-    return m_backend->interfaceAt(frame)->regions().factoryAddress;
+    return m_backend.interfaceAt(frame)->regions().factoryAddress;
 }
 
 quint32 SimulatedFrames::userAddress(int frame) const
 {
-    return m_backend->interfaceAt(frame)->regions().userAddress;
+    return m_backend.interfaceAt(frame)->regions().userAddress;
 }
 
 int SimulatedFrames::rebootCount(int frame) const
 {
-    return m_backend->interfaceAt(frame)->rebootCount();
+    return m_backend.interfaceAt(frame)->rebootCount();
 }
 
 std::vector<SimulatedBlock> SimulatedFrames::blocks(int frame) const
 {
     std::vector<SimulatedBlock> blocks;
-    for (const FrameSim::BlockEvent &event : m_backend->interfaceAt(frame)->blockEvents())
+    for (const FrameSim::BlockEvent &event : m_backend.interfaceAt(frame)->blockEvents())
         blocks.push_back({event.kind == FrameSim::BlockEvent::Committed, event.type, event.address,
                           event.image, event.reason});
     return blocks;
@@ -93,17 +88,17 @@ std::vector<SimulatedBlock> SimulatedFrames::blocks(int frame) const
 
 QStringList SimulatedFrames::protocolErrors(int frame) const
 {
-    return m_backend->interfaceAt(frame)->protocolErrors();
+    return m_backend.interfaceAt(frame)->protocolErrors();
 }
 
 void SimulatedFrames::unplug(int frame)
 {
-    m_backend->interfaceAt(frame)->unplug();
+    m_backend.interfaceAt(frame)->unplug();
 }
 
 void SimulatedFrames::failNextWrites(int frame, int count)
 {
-    m_backend->interfaceAt(frame)->failNextWrites(count, HidIoStatus::Error);
+    m_backend.interfaceAt(frame)->failNextWrites(count, HidIoStatus::Error);
 }
 
 quint32 SimulatedFrames::blockCrc(const QByteArray &block)

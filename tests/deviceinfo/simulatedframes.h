@@ -1,13 +1,12 @@
 #pragma once
-// Simulated frames behind the HID seam on the real clock, with the few controls and checks the
-// device window tests use, by frame number.
+// Simulated frames behind the HID seam, with the few controls and checks the device window tests
+// use, by frame number. The frames live in a rig's backend, on its clock.
 
 #include "platform/hidbackend.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 class SimulatedHidBackend;
@@ -24,8 +23,7 @@ struct SimulatedBlock
 class SimulatedFrames
 {
 public:
-    SimulatedFrames();
-    ~SimulatedFrames();
+    explicit SimulatedFrames(SimulatedHidBackend &backend);
     SimulatedFrames(const SimulatedFrames &) = delete;
     SimulatedFrames &operator=(const SimulatedFrames &) = delete;
 
@@ -59,5 +57,5 @@ public:
     static quint32 blockCrc(const QByteArray &block);
 
 private:
-    std::unique_ptr<SimulatedHidBackend> m_backend;
+    SimulatedHidBackend &m_backend;
 };

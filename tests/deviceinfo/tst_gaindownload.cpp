@@ -2,6 +2,8 @@
 
 #include "calibration/crc32words.h"
 
+#include "support/bytediff.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <QtTest>
@@ -37,28 +39,6 @@ std::vector<quint8> patternBuffer()
     for (size_t i = 0; i < buffer.size(); ++i)
         buffer[i] = quint8(i * 13 + 7);
     return buffer;
-}
-
-// The first differences, sixteen bytes of context each, so a failure says where and what.
-QString byteDiff(const QByteArray &expected, const QByteArray &actual)
-{
-    QStringList lines;
-    if (expected.size() != actual.size())
-        lines << QStringLiteral("size %1, expected %2").arg(actual.size()).arg(expected.size());
-    int shown = 0;
-    for (int i = 0; i < qMin(expected.size(), actual.size()) && shown < 8; ++i) {
-        if (expected[i] == actual[i])
-            continue;
-        const int row = i & ~15;
-        lines << QStringLiteral("byte %1, row from %2:\n  expected %3\n  actual   %4")
-                     .arg(i)
-                     .arg(row)
-                     .arg(QString(expected.mid(row, 16).toHex(' ')))
-                     .arg(QString(actual.mid(row, 16).toHex(' ')));
-        ++shown;
-        i = row + 15;
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 QByteArray bytes(const std::vector<quint8> &buffer, int from, int count)

@@ -1,6 +1,92 @@
 #include "deviceinfo/reportprotocol.h"
+#include "deviceinfo/devicewindowhooks.h"
+#include "deviceinfo/subw_productinfo.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
 
+#include "support/recordinglinkhooks.h"
+#include "support/simulatedlinkrig.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
+
+#include <map>
+
+namespace {
+// The link reaches the product information window as the application's hooks do.
+class ProductInfoLinkHooks : public RecordingLinkHooks
+{
+public:
+    bool productInfoActive() const override { return DeviceWindows::productInfoActive(); }
+    void buildBoardList() override { DeviceWindows::buildBoardList(); }
+};
+
+struct ShownKeyTexts
+{
+    QStringList atShow;
+    QStringList afterRestoreDeclined;
+};
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// What the product information window's current protocol list shows in a language, over a
+// connected simulated frame: when shown, and after the factory restore was answered No.
+ShownKeyTexts shownKeyTexts(int language)
+{
+    ShownKeyTexts shown;
+    AppPaths::setAppDirForTests(QStringLiteral(BUILT_APP_DIR));
+    languageIndex = language;
+    SimulatedLinkRig<ProductInfoLinkHooks> rig;
+    rig.backend.addFrame();
+    HIDSendThread = &rig.link;
+    if (rig.connect()) {
+        subw_productInfo window;
+        productInfoWindow = &window;
+        window.show();
+        const auto *combo = window.findChild<QComboBox *>("cmbx_uartReportCur");
+        shown.atShow = items(combo);
+        setConfirmHandlerForTests([](QWidget *, const QString &) { return false; });
+        QTest::mouseClick(window.findChild<QPushButton *>("pushButton_restore"), Qt::LeftButton);
+        shown.afterRestoreDeclined = items(combo);
+        window.hide();
+        productInfoWindow = nullptr;
+    }
+    setConfirmHandlerForTests({});
+    HIDSendThread = nullptr;
+    languageIndex = 0;
+    AppPaths::setAppDirForTests(QString());
+    return shown;
+}
+
+// Opened once per language for all rows.
+const ShownKeyTexts &shownIn(int language)
+{
+    static std::map<int, ShownKeyTexts> opened;
+    auto found = opened.find(language);
+    if (found == opened.end())
+        found = opened.emplace(language, shownKeyTexts(language)).first;
+    return found->second;
+}
+
+// The key text as the language's translation file has it.
+QString translatedKey(int language, const QString &key)
+{
+    const char *const files[] = {"/lan/cns.qm", "/lan/en.qm", "/lan/cnt.qm"};
+    QTranslator translator;
+    if (!translator.load(QStringLiteral(BUILT_APP_DIR) + QLatin1String(files[language])))
+        return QStringLiteral("<no translation file>");
+    const QString text = translator.translate("subw_productInfo", key.toUtf8().constData());
+    return text.isEmpty() ? key : text;
+}
+} // namespace
 
 class tst_reportprotocol : public QObject
 {
@@ -47,8 +133,14 @@ private slots:
         QCOMPARE(reportProtocolIndexOfDisplay(display), index);
         QCOMPARE(reportProtocolKeyTexts().value(index), key);
         QCOMPARE(reportProtocolDisplayTexts().value(index), display);
-        // Without a translator the key text is shown as it stands.
-        QCOMPARE(translatedReportProtocolKeyTexts().value(index), key);
+
+        // The product information window lists the key text in the chosen language, also
+        // after a re-application of its form texts, whose combo items are the display texts.
+        for (int language : {0, 1, 2}) {
+            const QString expected = translatedKey(language, key);
+            QCOMPARE(shownIn(language).atShow.value(index), expected);
+            QCOMPARE(shownIn(language).afterRestoreDeclined.value(index), expected);
+        }
     }
 
     void listsHoldExactlyTheRows()
@@ -96,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_reportprotocol)
+QTEST_MAIN(tst_reportprotocol)
 #include "tst_reportprotocol.moc"

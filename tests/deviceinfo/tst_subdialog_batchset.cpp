@@ -22,11 +22,12 @@ QString cell(int row, int column)
 }
 
 // The link reads the frame, which makes the gain table; the dialog is made as its button does.
-void readFrame()
+bool readFrame(FrameLinkFixture &f)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
-    QVERIFY(gainTableDialog);
+    if (!f.runUntilRead() || !gainTableDialog)
+        return false;
     batchSetDialog = new subDialog_batchSet(gainTableDialog);
+    return true;
 }
 
 void setRun(const QString &start, const QString &count, int item, const QString &value)
@@ -58,7 +59,7 @@ private slots:
         if (!userRecord)
             f.sim.setUserRecord(0, QByteArray(107, char(0xFF)));
         f.start();
-        readFrame();
+        QVERIFY(readFrame(f));
         QTableWidget *table = gainTableDialog->recordTable();
         QStringList before;
         for (int row = 0; row < 60; ++row)
@@ -91,7 +92,7 @@ private slots:
     {
         FrameLinkFixture f;
         f.start();
-        readFrame();
+        QVERIFY(readFrame(f));
         const QString before = cell(0, 4);
         setRun(QString(), QString(), 0, "6");
         QCOMPARE(f.notices, QStringList{QStringLiteral("起始地址超出范围[1,60]\n"
@@ -158,7 +159,7 @@ private slots:
         info[9] = char(505 >> 8);
         f.sim.setDeviceInfo(0, info);
         f.start();
-        readFrame();
+        QVERIFY(readFrame(f));
         auto *items = control<QComboBox>("comboBox_item");
         batchSetDialog->show();
         QCOMPARE(items->count(), 2);
@@ -166,7 +167,7 @@ private slots:
 
         f.sim.setDeviceInfo(0, SimulatedFrames::standardDeviceInfo());
         gainTableDialog->findChild<QPushButton *>("pushButton_read")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!gainTableDialog->readRunning(), READ_TIMEOUT_MS);
+        QVERIFY(f.runUntil([] { return !gainTableDialog->readRunning(); }));
         batchSetDialog->show();
         QCOMPARE(items->count(), 3);
         QCOMPARE(items->itemText(2), QStringLiteral("发射功率"));

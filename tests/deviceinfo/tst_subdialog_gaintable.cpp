@@ -3,7 +3,10 @@
 // refuses.
 #include "framelinkfixture.h"
 
+#include "support/simulatedlinkrig.h"
+
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -33,22 +36,25 @@ void click(const char *button)
     control<QPushButton>(button)->click();
 }
 
-// Waits for the link's read at start, then shows the table and waits for its own read.
-void showRead()
+// Runs until the link has read the frame at start, then shows the table and runs until its own
+// read has filled the five board rows.
+bool showRead(FrameLinkFixture &f)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
-    QVERIFY(gainTableDialog);
+    if (!f.runUntilRead() || !gainTableDialog)
+        return false;
     if (!productInfoWindow)
         productInfoWindow = new subw_productInfo;
     gainTableDialog->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!gainTableDialog->readRunning(), READ_TIMEOUT_MS);
-    QTRY_COMPARE_WITH_TIMEOUT(gainTableDialog->boardTable()->rowCount(), 5, READ_TIMEOUT_MS);
+    return f.runUntil([] {
+        return !gainTableDialog->readRunning() && gainTableDialog->boardTable()->rowCount() == 5;
+    });
 }
 
-void waitIdle()
+// Runs until no download is pending and no read running.
+bool runUntilIdle(FrameLinkFixture &f)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!gainTableDialog->writePending() && !gainTableDialog->readRunning(),
-                             READ_TIMEOUT_MS);
+    return f.runUntil(
+        [] { return !gainTableDialog->writePending() && !gainTableDialog->readRunning(); });
 }
 
 QString cell(int row, int column)
@@ -61,6 +67,58 @@ quint32 flagsOf(const QByteArray &record)
 {
     return qFromLittleEndian<quint32>(record.constData() + 51);
 }
+
+QByteArray withFlags(QByteArray record, quint32 flags)
+{
+    qToLittleEndian<quint32>(flags, reinterpret_cast<uchar *>(record.data()) + 51);
+    return record;
+}
+
+// The gain table and the product information window over the link on the manual clock: the
+// table's own 100 ms timers are ticked as the clock moves. Boxes are recorded, confirmations
+// answered Yes.
+struct ManualClockTable
+{
+    SimulatedLinkRig<DeviceWindowLinkHooks> rig;
+    std::shared_ptr<FrameSim> frame = rig.backend.addFrame();
+    QStringList notices;
+    bool connected = false;
+
+    ManualClockTable(const QByteArray &factoryRecord, const QByteArray &userRecord)
+    {
+        frame->setFactoryRecord(factoryRecord);
+        frame->setUserRecord(userRecord);
+        setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
+        setConfirmHandlerForTests([](QWidget *, const QString &) { return true; });
+        HIDSendThread = &rig.link;
+        productInfoWindow = new subw_productInfo;
+        gainTableDialog = new subDialog_gainTable;
+        connected = rig.connect();
+    }
+
+    ~ManualClockTable()
+    {
+        delete gainTableDialog;
+        delete productInfoWindow;
+        HIDSendThread = nullptr;
+        setNoticeHandlerForTests({});
+        setConfirmHandlerForTests({});
+    }
+
+    // Moves the clock in 100 ms steps, each a tick of the table's timers, until the table has
+    // neither a block write nor a read under way.
+    bool runUntilIdle(int milliseconds = 8000)
+    {
+        for (int t = 0; t < milliseconds; t += 100) {
+            rig.run(100);
+            gainTableDialog->downloadTick();
+            gainTableDialog->readTick();
+            if (!gainTableDialog->writePending() && !gainTableDialog->readRunning())
+                return true;
+        }
+        return false;
+    }
+};
 } // namespace
 
 class tst_subdialog_gaintable : public QObject
@@ -84,7 +142,7 @@ private slots:
         if (!userRecord)
             f.sim.setUserRecord(0, ABSENT);
         f.start();
-        showRead();
+        QVERIFY(showRead(f));
         QCOMPARE(gainTableDialog->activeBase, activeBase);
         QTableWidget *rows = gainTableDialog->boardTable();
         const QStringList labels = {"1 [YAxis:1]", "2 [YAxis:2]", "3 [XAxis:1]", "4 [XAxis:2]",
@@ -150,7 +208,7 @@ private slots:
         FrameLinkFixture f;
         f.sim.setDeviceInfo(0, deviceInfoWith(30, hardware));
         f.start();
-        QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
+        QVERIFY(f.runUntilRead());
         QVERIFY(gainTableDialog);
         gainTableDialog->recordTable()->item(0, column)->setText(text);
         QCOMPARE(cell(0, column), shown);
@@ -183,14 +241,15 @@ private slots:
         if (!userRecord)
             f.sim.setUserRecord(0, ABSENT);
         f.start();
-        showRead();
+        QVERIFY(showRead(f));
         const int rebootsBefore = f.sim.rebootCount(0);
         gainTableDialog->gain1Boxes[1]->setValue(6);
         gainTableDialog->gain2Boxes[4]->setValue(2);
         gainTableDialog->powerBoxes[0]->setValue(200); // a power box stops at 7
         click("pushButton_download");
         QCOMPARE(f.confirmations, QStringList{QStringLiteral("下载参数，请确认？")});
-        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        f.runUntil([&] { return !f.sim.blocks(0).empty(); });
+        QCOMPARE(int(f.sim.blocks(0).size()), 1);
         const SimulatedBlock block = f.sim.blocks(0).front();
         QVERIFY2(block.committed, qPrintable(block.reason));
         QCOMPARE(int(block.type), blockType);
@@ -203,13 +262,14 @@ private slots:
         QCOMPARE(quint8(block.image[5]) & 0x0F, userRecord      ? 4
                                                 : factoryRecord ? 3
                                                                 : 0); // board 1 as read
-        QTRY_COMPARE_WITH_TIMEOUT(f.sim.rebootCount(0), rebootsBefore + 2, READ_TIMEOUT_MS);
+        f.runUntil([&] { return f.sim.rebootCount(0) >= rebootsBefore + 2; });
+        QCOMPARE(f.sim.rebootCount(0), rebootsBefore + 2);
         QCOMPARE(block.image.left(1), QByteArray(1, factoryRecord ? char(0x01) : char(0xFF)));
         // Board 1's third value: a whole-byte sample point, or a power nibble beside board 16's.
         QCOMPARE(int(quint8(block.image[35])), hardware == 505 ? 200 : 0x07);
 
         // After the block has gone out the table reads the frame again.
-        waitIdle();
+        QVERIFY(runUntilIdle(f));
         QVERIFY(f.notices.isEmpty());
         if (factoryRecord) {
             QCOMPARE(gainTableDialog->activeBase, 3);
@@ -222,18 +282,19 @@ private slots:
     {
         FrameLinkFixture f;
         f.start();
-        showRead();
+        QVERIFY(showRead(f));
         QCOMPARE(gainTableDialog->activeBase, 3);
         click("pushButton_restore");
         QCOMPARE(f.confirmations,
                  QStringList{QStringLiteral("用户参数将被删除，且不可恢复，确定吗？")});
-        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        f.runUntil([&] { return !f.sim.blocks(0).empty(); });
+        QCOMPARE(int(f.sim.blocks(0).size()), 1);
         const SimulatedBlock block = f.sim.blocks(0).front();
         QVERIFY2(block.committed, qPrintable(block.reason));
         QCOMPARE(int(block.type), 6);
         QCOMPARE(block.address, f.sim.userAddress(0));
         QCOMPARE(block.image, QByteArray(2048, char(0xFF)));
-        waitIdle();
+        QVERIFY(runUntilIdle(f));
         // The factory record is in force again.
         QCOMPARE(gainTableDialog->activeBase, 0);
         QVERIFY(control<QCheckBox>("checkBox_uartOn")->isEnabled());
@@ -248,9 +309,10 @@ private slots:
                                  reinterpret_cast<uchar *>(user.data()) + 51);
         f.sim.setUserRecord(0, user);
         f.start();
-        showRead();
+        QVERIFY(showRead(f));
         click("pushButton_download");
-        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        f.runUntil([&] { return !f.sim.blocks(0).empty(); });
+        QCOMPARE(int(f.sim.blocks(0).size()), 1);
         QVERIFY(f.sim.blocks(0).front().committed);
         const quint32 flags = flagsOf(f.sim.userRecord(0));
         QVERIFY(flags & (1u << 7));
@@ -279,7 +341,7 @@ private slots:
         if (situation == "address")
             f.sim.setDeviceInfo(0, deviceInfoWith(12, 540)); // a boot code without user block
         f.start();
-        showRead();
+        QVERIFY(showRead(f));
         const QString before = cell(0, 4);
         if (situation == "reading")
             click("pushButton_read");
@@ -289,7 +351,7 @@ private slots:
             f.confirmAnswer = false;
         click("pushButton_download");
         QCOMPARE(f.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
-        waitIdle();
+        QVERIFY(runUntilIdle(f));
         QCOMPARE(int(f.sim.blocks(0).size()), blocks);
         if (blocks == 0) {
             // A refused write changes nothing: the cells and the frame's switches stay.
@@ -304,7 +366,7 @@ private slots:
         FrameLinkFixture f;
         f.sim.setDeviceInfo(0, deviceInfoWith(12, 540));
         f.start();
-        showRead();
+        QVERIFY(showRead(f));
         const QByteArray user(reinterpret_cast<const char *>(HIDSendThread->userParam.data()), 107);
         click("pushButton_restore");
         QCOMPARE(f.notices, QStringList{QStringLiteral("参数块地址无效，不能下载！") + BLANKS});
@@ -313,17 +375,100 @@ private slots:
         QVERIFY(f.sim.blocks(0).empty());
     }
 
+    // After a restore the visible automatic-gain box shows the frame's factory record again,
+    // whatever the erased user record or the record in force before held.
+    void restoreShowsTheFactorySwitches_data()
+    {
+        QTest::addColumn<bool>("factoryAutoGain");
+        QTest::addColumn<bool>("userRecord"); // else one is made by a download first
+        QTest::addColumn<bool>("userAutoGain");
+        QTest::newRow("user record without automatic gain") << true << true << false;
+        QTest::newRow("download, then restore") << true << false << true;
+        QTest::newRow("factory record without automatic gain") << false << true << true;
+    }
+    void restoreShowsTheFactorySwitches()
+    {
+        QFETCH(bool, factoryAutoGain);
+        QFETCH(bool, userRecord);
+        QFETCH(bool, userAutoGain);
+        const QByteArray factory = SimulatedFrames::defaultFactoryRecord();
+        const quint32 autoGain = 1u << 15;
+        ManualClockTable t(withFlags(factory, factoryAutoGain ? flagsOf(factory) | autoGain
+                                                              : flagsOf(factory) & ~autoGain),
+                           userRecord ? withFlags(factory, userAutoGain ? autoGain : 0) : ABSENT);
+        QVERIFY(t.connected);
+        gainTableDialog->show();
+        QVERIFY(t.runUntilIdle());
+        auto *shown = control<QCheckBox>("checkBox_gainAutoCur");
+        if (!userRecord) {
+            QCOMPARE(shown->isChecked(), factoryAutoGain);
+            click("pushButton_download");
+            QVERIFY(t.runUntilIdle());
+            QVERIFY(t.frame->userRecord().at(0) != char(0xFF));
+        }
+        QCOMPARE(gainTableDialog->activeBase, 3);
+        QCOMPARE(shown->isChecked(), userAutoGain);
+
+        click("pushButton_restore");
+        QVERIFY(t.runUntilIdle());
+        QCOMPARE(t.frame->userRecord(), ABSENT);
+        QCOMPARE(gainTableDialog->activeBase, 0);
+        QCOMPARE(shown->isChecked(), factoryAutoGain);
+        QCOMPARE(control<QCheckBox>("pushButton_gainAuto")->isChecked(), factoryAutoGain);
+        QVERIFY(t.notices.isEmpty());
+    }
+
+    // At the size the table opens with, every column header is readable in each language.
+    void headersFitAtDefaultSize_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("simplified Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("traditional Chinese") << 2;
+    }
+    void headersFitAtDefaultSize()
+    {
+        QFETCH(int, language);
+        AppPaths::setAppDirForTests(QFileInfo(QStringLiteral(BUILT_LAN_DIR)).path());
+        languageIndex = language;
+        QStringList notices;
+        setNoticeHandlerForTests([&notices](QWidget *, const QString &text) { notices << text; });
+        subDialog_gainTable table;
+        table.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QHeaderView *header = table.boardTable()->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        QString cut;
+        for (int column = 0; column < table.boardTable()->columnCount(); ++column) {
+            const QString text = table.boardTable()->horizontalHeaderItem(column)->text();
+            // The style's 3-pixel padding each side and the 1-pixel border at the right.
+            const int needed = metrics.horizontalAdvance(text) + 2 * 3 + 1;
+            if (header->sectionSize(column) < needed)
+                cut += QStringLiteral("\"%1\" needs %2, has %3; ").arg(text).arg(needed).arg(
+                    header->sectionSize(column));
+        }
+        const bool translated = table.boardTable()->horizontalHeaderItem(1)->text() !=
+                                QStringLiteral("接收增益1 (0~7)");
+        table.hide();
+        setNoticeHandlerForTests({});
+        languageIndex = 0;
+        AppPaths::setAppDirForTests(QString());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QCOMPARE(translated, language == 1);
+        QCOMPARE(notices.size(), 1); // no frame: the read says so
+    }
+
     void abandonedBlockIsNotReportedDone()
     {
         FrameLinkFixture f;
         f.start();
-        showRead();
+        QVERIFY(showRead(f));
         const QByteArray user = f.sim.userRecord(0);
         f.sim.failNextWrites(0, 1);
         click("pushButton_download");
-        QTRY_COMPARE_WITH_TIMEOUT(f.notices, QStringList{QStringLiteral("参数下载失败！") + BLANKS},
-                                  READ_TIMEOUT_MS);
-        waitIdle();
+        f.runUntil([&] { return !f.notices.isEmpty(); });
+        QCOMPARE(f.notices, QStringList{QStringLiteral("参数下载失败！") + BLANKS});
+        QVERIFY(runUntilIdle(f));
         for (const SimulatedBlock &block : f.sim.blocks(0))
             QVERIFY(!block.committed);
         QCOMPARE(f.sim.userRecord(0), user);

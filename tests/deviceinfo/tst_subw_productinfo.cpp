@@ -31,17 +31,30 @@ QByteArray deviceInfoWith(quint16 hardwareVersion, quint8 runFlags)
     return info;
 }
 
-// Shows the window once the link has read the frame and waits for the fields to fill.
-void showFilled()
+// Shows the window once the link has read the frame and runs until its fields are filled.
+bool showFilled(FrameLinkFixture &f)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
+    if (!f.runUntilRead())
+        return false;
     if (!productInfoWindow)
         productInfoWindow = new subw_productInfo;
     productInfoWindow->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!productInfoWindow->statusPollRunning() &&
-                                 !field("lineEdit_productSerial").isEmpty() &&
-                                 field("lineEdit_productSerial") != QLatin1String("N/A"),
-                             READ_TIMEOUT_MS);
+    return f.runUntil([] {
+        return !productInfoWindow->statusPollRunning() &&
+               !field("lineEdit_productSerial").isEmpty() &&
+               field("lineEdit_productSerial") != QLatin1String("N/A");
+    });
+}
+
+// Picks a frame in the device combo by its path, not by its place in the list.
+bool pickDevice(const QString &path)
+{
+    auto *devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
+    const int index = devices->findText(path);
+    if (index < 0)
+        return false;
+    devices->setCurrentIndex(index);
+    return true;
 }
 
 const QStringList TEN_FIELDS = {"lineEdit_xPcbs",        "lineEdit_xPcbLeds",
@@ -76,7 +89,7 @@ private slots:
         f.sim.setDeviceInfo(0, deviceInfo);
         f.sim.setShip(0, "SN-4711", "TF-55-R20");
         f.start();
-        showFilled();
+        QVERIFY(showFilled(f));
         QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("SN-4711"));
         QCOMPARE(field("lineEdit_customType"), QStringLiteral("TF-55-R20"));
         QCOMPARE(field("lineEdit_hardwareInfo"), hardware);
@@ -109,17 +122,17 @@ private slots:
         FrameLinkFixture f;
         f.sim.setShip(0, QByteArray(), "TF-55-R20");
         f.start();
-        QTRY_VERIFY_WITH_TIMEOUT(HIDSendThread->deviceReady, READ_TIMEOUT_MS);
+        QVERIFY(f.runUntilRead());
         productInfoWindow = new subw_productInfo;
         productInfoWindow->show();
-        QTRY_VERIFY_WITH_TIMEOUT(productInfoWindow->refreshRetryPending(), READ_TIMEOUT_MS);
+        QVERIFY(f.runUntil([] { return productInfoWindow->refreshRetryPending(); }));
         QVERIFY(!productInfoWindow->statusPollRunning());
         QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("N/A"));
         QCOMPARE(field("lineEdit_customType"), QStringLiteral("N/A"));
         // The retry reads the frame again, and fills the fields once the texts are there.
         f.sim.setShip(0, "SN-LATE", "TF-55-R20");
-        QTRY_COMPARE_WITH_TIMEOUT(field("lineEdit_productSerial"), QStringLiteral("SN-LATE"),
-                                  READ_TIMEOUT_MS);
+        f.runUntil([] { return field("lineEdit_productSerial") == QLatin1String("SN-LATE"); });
+        QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("SN-LATE"));
     }
 
     void secondFrameCanBePicked()
@@ -127,18 +140,19 @@ private slots:
         FrameLinkFixture f(2);
         f.sim.setShip(1, "SN-SECOND", "TF-SECOND");
         f.start();
-        showFilled();
+        QVERIFY(showFilled(f));
         auto *devices = control<QComboBox>("cmbx_devices");
-        QTRY_COMPARE_WITH_TIMEOUT(devices->count(), 2, READ_TIMEOUT_MS);
+        f.runUntil([&] { return devices->count() >= 2; });
+        QCOMPARE(devices->count(), 2);
         QCOMPARE(devices->itemText(0), QStringLiteral("sim:frame0"));
         QCOMPARE(devices->itemText(1), QStringLiteral("sim:frame1"));
         QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("SN20231114001"));
 
-        devices->setCurrentIndex(1);
+        QVERIFY(pickDevice(QStringLiteral("sim:frame1")));
         QVERIFY(HIDSendThread->currentDevice);
         QCOMPARE(HIDSendThread->currentDevice->path, QByteArray("sim:frame1"));
-        QTRY_COMPARE_WITH_TIMEOUT(field("lineEdit_productSerial"), QStringLiteral("SN-SECOND"),
-                                  READ_TIMEOUT_MS);
+        f.runUntil([] { return field("lineEdit_productSerial") == QLatin1String("SN-SECOND"); });
+        QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("SN-SECOND"));
         QCOMPARE(field("lineEdit_customType"), QStringLiteral("TF-SECOND"));
         QVERIFY(f.notices.isEmpty());
     }
@@ -147,17 +161,18 @@ private slots:
     {
         FrameLinkFixture f(2);
         f.start();
-        showFilled();
+        QVERIFY(showFilled(f));
         auto *devices = control<QComboBox>("cmbx_devices");
-        QTRY_COMPARE_WITH_TIMEOUT(devices->count(), 2, READ_TIMEOUT_MS);
-        f.sim.unplug(1);
-        devices->setCurrentIndex(1);
+        f.runUntil([&] { return devices->count() >= 2; });
+        QCOMPARE(devices->count(), 2);
+        f.sim.unplug(1); // sim:frame1
+        QVERIFY(pickDevice(QStringLiteral("sim:frame1")));
         QCOMPARE(f.notices, QStringList{QStringLiteral("设备无法打开！") + BLANKS});
         QCOMPARE(HIDSendThread->connected.load(), 0);
         QVERIFY(!HIDSendThread->currentDevice);
         // The next poll ticks clear the fields instead of showing the closed frame.
-        QTRY_COMPARE_WITH_TIMEOUT(field("lineEdit_productSerial"), QStringLiteral("N/A"),
-                                  READ_TIMEOUT_MS);
+        f.runUntil([] { return field("lineEdit_productSerial") == QLatin1String("N/A"); });
+        QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("N/A"));
     }
 
     void rebootReachesTheFrame_data()
@@ -174,12 +189,13 @@ private slots:
         FrameLinkFixture f;
         f.sim.setDeviceInfo(0, deviceInfoWith(540, runFlags));
         f.start();
-        showFilled();
+        QVERIFY(showFilled(f));
         const int before = f.sim.rebootCount(0);
         control<QPushButton>("pushButton_reboot")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f.sim.rebootCount(0), before + reboots, READ_TIMEOUT_MS);
+        f.runUntil([&] { return f.sim.rebootCount(0) >= before + reboots; });
+        QCOMPARE(f.sim.rebootCount(0), before + reboots);
         // Every queued command has gone out once the read that follows has finished.
-        QTRY_VERIFY_WITH_TIMEOUT(!productInfoWindow->statusPollRunning(), READ_TIMEOUT_MS);
+        QVERIFY(f.runUntil([] { return !productInfoWindow->statusPollRunning(); }));
         QCOMPARE(f.sim.rebootCount(0), before + reboots);
         QVERIFY(f.notices.isEmpty());
     }
@@ -208,12 +224,12 @@ private slots:
     {
         FrameLinkFixture f;
         f.start();
-        showFilled();
+        QVERIFY(showFilled(f));
         control<QCheckBox>("checkBox_uartOnCur")->setChecked(true);
         control<QComboBox>("cmbx_uartReportCur")->setCurrentIndex(5);
         control<QPushButton>("pushButton_download")->click();
         QCOMPARE(f.confirmations.size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.sim.blocks(0).empty(), READ_TIMEOUT_MS);
+        QVERIFY(f.runUntil([&] { return !f.sim.blocks(0).empty(); }));
         const SimulatedBlock block = f.sim.blocks(0).front();
         QVERIFY2(block.committed, qPrintable(block.reason));
         QCOMPARE(int(block.type), 6);
@@ -222,8 +238,8 @@ private slots:
         QVERIFY(flags & (1u << 7));
         QCOMPARE(int((flags >> 10) & 0xF), 5);
         // The frame is read again and its record sets the hidden pairs.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !gainTableDialog->writePending() && !gainTableDialog->readRunning(), READ_TIMEOUT_MS);
+        QVERIFY(f.runUntil(
+            [] { return !gainTableDialog->writePending() && !gainTableDialog->readRunning(); }));
         QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 5);
         QVERIFY(control<QCheckBox>("checkBox_uartOnUser")->isChecked());
     }
@@ -232,11 +248,12 @@ private slots:
     {
         FrameLinkFixture f;
         f.start();
-        showFilled();
+        QVERIFY(showFilled(f));
         control<QPushButton>("pushButton_restore")->click();
         QCOMPARE(f.confirmations,
                  QStringList{QStringLiteral("用户参数将被删除，且不可恢复，确定吗？")});
-        QTRY_COMPARE_WITH_TIMEOUT(int(f.sim.blocks(0).size()), 1, READ_TIMEOUT_MS);
+        f.runUntil([&] { return !f.sim.blocks(0).empty(); });
+        QCOMPARE(int(f.sim.blocks(0).size()), 1);
         const SimulatedBlock block = f.sim.blocks(0).front();
         QVERIFY2(block.committed, qPrintable(block.reason));
         QCOMPARE(block.address, f.sim.userAddress(0));
@@ -253,7 +270,7 @@ private slots:
                                  reinterpret_cast<uchar *>(user.data()) + 51);
         f.sim.setUserRecord(0, user);
         f.start();
-        showFilled();
+        QVERIFY(showFilled(f));
         QCOMPARE(control<QComboBox>("cmbx_uartReportUser")->currentIndex(), 9);
         QCOMPARE(control<QComboBox>("cmbx_uartReport")->currentIndex(), 0);
         productInfoWindow->hide();
@@ -284,7 +301,7 @@ private slots:
         if (!userRecord)
             f.sim.setUserRecord(0, QByteArray(107, char(0xFF)));
         f.start();
-        showFilled();
+        QVERIFY(showFilled(f));
         QVERIFY(!control<QCheckBox>(ticked.toLatin1().constData())->isChecked());
         auto *otherCheck = control<QCheckBox>(other.toLatin1().constData());
         const bool otherBefore = otherCheck->isChecked();

@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Dropped frames log a line each; the fuzzer has no use for them.
     static const bool quiet = (std::cout.rdbuf(nullptr), true);
     (void)quiet;
-    AdDataStore store; // fresh for every input, so a crash replays from its file alone
+    // One store for the whole run, back to its first state for every input, so that a crash
+    // replays from its file alone without a megabyte allocated per input.
+    static AdDataStore store;
+    store.reset();
     AdDataLogger logger(logFolder());
     FuzzHooks hooks;
     hooks.recording = data[0] & 1;
@@ -72,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         processor.processFrame(frame.data(), int(frame.size()));
         // The store's own checks, without the processor's in front.
         if (frame.size() > 1)
-            store.storeFrame(frame[0] & 0xF0, frame.data() + 1, int(frame.size()) - 1, &hooks.result);
+            store.storeFrame(frame[0] & 0xF0, frame.data() + 1, int(frame.size()) - 1,
+                             hooks.runningSelfTest());
     }
     store.detectShadows();
     store.evaluateSelfTest(hooks.result);

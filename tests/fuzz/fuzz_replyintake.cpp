@@ -5,6 +5,7 @@
 //
 // Input: byte 0 = how many reports arrive between two polls (1 + byte % 16), byte 1 = the ring
 // slot the first report lands in, then the reports, 64 bytes each (the last one zero-padded).
+#include "link/addatastore.h"
 #include "link/devicerecords.h"
 #include "link/replyintake.h"
 #include "link/usbcomm.h"
@@ -118,6 +119,7 @@ void throughTheLink(const uint8_t *data, size_t size, int reportsPerPoll)
 {
     ReportFeed feed;
     usbcommuncation link(&feed, nullptr);
+    adDataStore.reset(); // the link's store is the program's one: each input starts afresh
     link.EnumerateHidDevice();
     if (!link.Open_Device(&link.Devices.front()))
         return;
@@ -153,9 +155,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     constexpr int bytesPerSlot = ReplyIntake::slotSize;
     constexpr int ringSlots = ReplyIntake::ringSlots;
 
-    DecodingSink sink;
-    ReplyIntake intake(&sink);
-    std::vector<quint8> ring(size_t(ringSlots) * bytesPerSlot, 0);
+    // Kept for the whole run and restarted for each input: a fresh intake and ring per input
+    // would cost more than the input itself.
+    static DecodingSink sink;
+    static ReplyIntake intake(&sink);
+    static std::vector<quint8> ring(size_t(ringSlots) * bytesPerSlot, 0);
+    sink.seen = 0;
+    intake.restart();
     int read = start;
     int write = start;
     std::atomic<int> usbRev(0);

@@ -241,11 +241,12 @@ private slots:
         QVERIFY(logger.fileName().startsWith(blocked + QStringLiteral("/mtdata-")));
     }
 
-    // Counts that come from the frame are clamped to its rows and to its body.
+    // Counts that come from the frame are clamped to its body; the references from the store to
+    // the store's rows.
     void extraRowsClamped()
     {
         LogRun run;
-        // extra X rows of -4 (none), extra Y rows of 8 (clamped to 2)
+        // extra X rows of -4 (none), extra Y rows of 8 (the store keeps 2 of each)
         AdFrameBuilder b = AdFrameBuilder::shaped(0x40, 1, 2, 1, 2, {-5, 7});
         QVERIFY(run.store.configure(headerOf(b)));
         const QByteArray body = counting(1, 4 + 8); // main rows and 4 extra Y rows of 2
@@ -262,9 +263,10 @@ private slots:
             return QByteArray(type) + " 0 0 0 1 1 2 2\r\n-5 7 \r\n0 0 \r\n0 0 \r\n0 0 \r\n\r\n\r\n\r\n\r\n"
                 + "0 0 \r\n0 0 \r\n0 0 \r\n0 0 \r\n" + sum + "\r\n";
         };
-        // The frame's record stops its values where the body ends.
+        // The frame's record writes its extra rows as they are, 8 values each, and stops where
+        // the body ends.
         const QByteArray record = "64 0 0 0 1 1 2 2\r\n-5 7 \r\n0 0 \r\n1 2 \r\n3 4 \r\n\r\n\r\n\r\n\r\n"
-                                  "5 6 \r\n7 8 \r\n9 \r\n\r\n9\r\n";
+                                  "5 6 7 8 9 \r\n\r\n\r\n\r\n9\r\n";
         QCOMPARE(readAll(path), QByteArray("AD Log Data Version 5.0\r\n") + reference("68", "75")
                                     + reference("65", "72") + reference("64", "71") + record);
     }

@@ -376,6 +376,41 @@ private slots:
         QCOMPARE(store.frameCount(), 1);
     }
 
+    // Any last scan offset is taken: a negative one gives empty extra rows, one past the row's
+    // LEDs an extra row of which the store keeps what fits; the main rows are always stored.
+    void extraRowsOfAnyLastOffset_data()
+    {
+        QTest::addColumn<int>("lastX");
+        QTest::addColumn<int>("lastY");
+        QTest::newRow("-6 and +1") << -6 << 1;
+        QTest::newRow("+6 and -1") << 6 << -1;
+        QTest::newRow("-2 and -32768") << -2 << -32768;
+    }
+    void extraRowsOfAnyLastOffset()
+    {
+        QFETCH(int, lastX);
+        QFETCH(int, lastY);
+        AdDataStore store;
+        AdFrameBuilder b = AdFrameBuilder::shaped(0x40, 2, 4, 1, 3, {0, qint16(lastX), qint16(lastY)});
+        QVERIFY(store.configure(headerOf(b)));
+        const int xLength = std::max(0, lastX + 1);
+        const int yLength = std::max(0, lastY + 1);
+        QByteArray body = b.rows(9);
+        for (int k = 0; k < 8; ++k)
+            body += QByteArray(k < 4 ? xLength : yLength, char(20 + k));
+        QVERIFY(store.storeHighReference(AD_FAMILY_EXTENDED, bytesOf(body), body.size()));
+        QCOMPARE(rowBytes(store.signalRow(0), b.mainBytes()), b.rows(9));
+        for (int k = 0; k < 8; ++k) {
+            const int room = k < 4 ? 4 : 3;
+            const int kept = std::min(k < 4 ? xLength : yLength, room);
+            const QByteArray expected = QByteArray(kept, char(20 + k)) + QByteArray(room - kept, '\0');
+            QCOMPARE(rowBytes(store.maxRow(3 + k), room), expected);
+            QCOMPARE(rowBytes(store.signalRow(3 + k), room), expected);
+        }
+        // One byte short of what the header promises: refused.
+        QVERIFY(!store.storeHighReference(AD_FAMILY_EXTENDED, bytesOf(body), body.size() - 1));
+    }
+
     void singleFamilySamplesCopyNothing()
     {
         AdDataStore store;

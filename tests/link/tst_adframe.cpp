@@ -100,16 +100,29 @@ private slots:
         AdFrameBuilder emptyExtras = extendedBuilder(-1, -1);
         QTest::newRow("extended, last offsets -1") << emptyExtras.frame(emptyExtras.rows(9)) << AdFrameStatus::Accepted
                                                    << emptyExtras.mainBytes();
+        // Any last offset is a scan like the others: a negative one gives empty extra rows, a
+        // large one extra rows longer than the store's rows (the store keeps what fits).
         AdFrameBuilder longExtra = extendedBuilder(4, 1);
         QTest::newRow("extra X row longer than the row")
-            << longExtra.frame(longExtra.rows(9) + QByteArray(4 * (5 + 2), '\1')) << AdFrameStatus::BadHeader << 0;
+            << longExtra.frame(longExtra.rows(9) + QByteArray(4 * (5 + 2), '\1')) << AdFrameStatus::Accepted
+            << longExtra.mainBytes() + 28;
+        QTest::newRow("extra rows beyond the body")
+            << longExtra.frame(longExtra.rows(9) + QByteArray(4 * (5 + 2) - 1, '\1')) << AdFrameStatus::BadHeader << 0;
         AdFrameBuilder negativeExtra = extendedBuilder(0, -3);
-        QTest::newRow("extra Y row of negative length")
-            << negativeExtra.frame(negativeExtra.rows(9) + QByteArray(4, '\1')) << AdFrameStatus::BadHeader << 0;
+        QTest::newRow("last Y offset -3: empty extra Y rows")
+            << negativeExtra.frame(negativeExtra.rows(9) + QByteArray(4, '\1')) << AdFrameStatus::Accepted
+            << negativeExtra.mainBytes() + 4;
+        AdFrameBuilder bothNegative = extendedBuilder(-6, -6);
+        QTest::newRow("last offsets -6: main rows only") << bothNegative.frame(bothNegative.rows(9))
+                                                         << AdFrameStatus::Accepted << bothNegative.mainBytes();
+        QTest::newRow("last offsets -6, main rows cut short")
+            << bothNegative.frame(bothNegative.rows(9).left(bothNegative.mainBytes() - 1)) << AdFrameStatus::BadHeader
+            << 0;
 
+        // An empty touch frame announces no points: it is taken, and clears them.
         AdFrameBuilder touch = b;
         touch.type = 0x03;
-        QTest::newRow("touch frame without count") << touch.frame(QByteArray()) << AdFrameStatus::BadHeader << 0;
+        QTest::newRow("touch frame without count") << touch.frame(QByteArray()) << AdFrameStatus::Accepted << 0;
         QTest::newRow("touch frame with count only") << touch.frame(touchBody(0, 0)) << AdFrameStatus::Accepted << 1;
     }
 

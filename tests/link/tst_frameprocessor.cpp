@@ -171,6 +171,7 @@ private slots:
         QTest::newRow("70 announced") << touchBody(70, 70) << 64;
         QTest::newRow("more announced than sent") << touchBody(4, 2) << 2;
         QTest::newRow("count only") << touchBody(0, 0) << 0;
+        QTest::newRow("empty body: no points") << QByteArray() << 0;
     }
 
     void touchFrames()
@@ -235,8 +236,8 @@ private slots:
         AdFrameBuilder extended = b;
         extended.type = 0x40;
         extended.offsets = {5, 0};
-        QTest::newRow("extra row past the row") << extended.frame(b.rows(1) + QByteArray(40, '\1'))
-                                                << AdFrameStatus::BadHeader;
+        QTest::newRow("extra rows past the body") << extended.frame(b.rows(1) + QByteArray(27, '\1'))
+                                                  << AdFrameStatus::BadHeader;
         QTest::newRow("eleven bytes") << AdFrameBuilder::withSum(b.header().left(10)) << AdFrameStatus::TooShort;
     }
 
@@ -258,6 +259,37 @@ private slots:
         QCOMPARE(store.layoutGeneration(), generation);
         QCOMPARE(signalBytes(store), b.rows(33));
         QCOMPARE(result.evaluationCount, 1);
+    }
+
+    // A faulty frame streaming 100 refused frames a second: the first line at once, then one a
+    // second with the count since the last line. Time is the processor's clock, moved by hand.
+    void droppedFramesLoggedAtMostOnceASecond()
+    {
+        AdDataStore store;
+        FrameProcessor processor(store, nullptr, nullptr);
+        qint64 now = 5000;
+        processor.setClock([&now] { return now; });
+        AdFrameBuilder b;
+        b.xScans = 40;
+        const QByteArray refused = b.frame(b.rows(1));
+        LogCapture log;
+        for (int i = 0; i < 250; ++i, now += 10)
+            QCOMPARE(feed(processor, refused), AdFrameStatus::BadHeader);
+        const QStringList lines = log.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3); // at 0, 1 and 2 seconds
+        QVERIFY(lines[0].contains("AD frame dropped: 40 X and 1 Y scans"));
+        QVERIFY(!lines[0].contains("since"));
+        for (int i = 1; i < 3; ++i)
+            QVERIFY2(lines[i].endsWith("(100 frames dropped since the last line)"), qPrintable(lines[i]));
+
+        // The count goes on across accepted frames; after a quiet second the next refusal is
+        // written at once.
+        AdFrameBuilder good;
+        QCOMPARE(feed(processor, good.frame(good.rows(7))), AdFrameStatus::Accepted);
+        now += 1000;
+        LogCapture later;
+        feed(processor, refused);
+        QVERIFY2(later.text().contains("(50 frames dropped since the last line)"), qPrintable(later.text()));
     }
 
     void selfTestWhileCheckTimerRuns()

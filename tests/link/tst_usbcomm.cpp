@@ -364,6 +364,51 @@ private slots:
         QCOMPARE(seen, reboots);
     }
 
+    // A block write that makes no progress is given up after a bounded time, measured on the
+    // link's clock: each time-out here takes the time given (hidapi's write waits about 5 s for
+    // the kernel; an overlapped write 100 ms).
+    void stalledBlockIsGivenUpInBoundedTime_data()
+    {
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("okEvery"); // every n-th write goes through; 0: none
+        QTest::addColumn<int>("expectedWrites");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("5 s time-outs: given up after the first")
+            << 5000 << 0 << 1 << false;
+        QTest::newRow("700 ms time-outs: given up after 2.1 s") << 700 << 0 << 3 << false;
+        QTest::newRow("100 ms time-outs: given up after 2 s") << 100 << 0 << 20 << false;
+        QTest::newRow("slow but moving: finished") << 500 << 3 << 7 << true;
+    }
+    void stalledBlockIsGivenUpInBoundedTime()
+    {
+        QFETCH(int, timeoutMs);
+        QFETCH(int, okEvery);
+        QFETCH(int, expectedWrites);
+        QFETCH(bool, finished);
+        ConnectedLink f;
+        qint64 now = 1000;
+        f.link.setClock([&now] { return now; });
+        f.backend.defaultWriteOk = false;
+        f.backend.afterWrite = [&](int writes) {
+            now += timeoutMs;
+            if (okEvery > 0 && writes % okEvery == 0)
+                f.backend.writeScript.push_back(Outcome{});
+        };
+        // The outcome of a write is decided before afterWrite runs: the script entry it pushes
+        // serves the next write, so the first write of each group of okEvery goes through.
+        if (okEvery > 0)
+            f.backend.writeScript.push_back(Outcome{});
+        Bytes block(112, 0x5A); // 3 chunks
+        BlockWriteHeader header{BLOCK_USER_PARAM, BLOCK_FLAG, 0x800};
+        QVERIFY(f.link.startBulkWrite(1, 112, block.data(), 112, &header));
+        CapturedOutput log;
+        QCOMPARE(int(f.pass().size()), expectedWrites);
+        QVERIFY(f.link.bulkState == (finished ? usbcommuncation::BulkState::Finished
+                                              : usbcommuncation::BulkState::Abandoned));
+        QCOMPARE(f.link.bulkSent.load(), finished ? 112 : 0);
+        QCOMPARE(log.text().contains("block write abandoned at 0 of 112 bytes"), !finished);
+    }
+
     void abortBeforeTheFirstChunk()
     {
         ConnectedLink f;
@@ -527,16 +572,39 @@ private slots:
         QCOMPARE(link.Devices.size(), size_t(1));
     }
 
+    // At most 128 interfaces are looked at; when more remain and none was accepted, the link
+    // counts as disconnected.
+    void enumerateLooksAtMost128Interfaces_data()
+    {
+        QTest::addColumn<int>("interfaces");
+        QTest::addColumn<int>("leadingKeyboards");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<int>("connected");
+        QTest::newRow("130 frames") << 130 << 0 << maxScannedInterfaces << 1;
+        QTest::newRow("frames only past the 128th") << 130 << 128 << 0 << 0;
+        QTest::newRow("one frame as the 128th") << 130 << 127 << 1 << 1;
+        QTest::newRow("128 keyboards, nothing more") << 128 << 128 << 0 << 1;
+    }
     void enumerateLooksAtMost128Interfaces()
     {
+        QFETCH(int, interfaces);
+        QFETCH(int, leadingKeyboards);
+        QFETCH(int, listed);
+        QFETCH(int, connected);
         ScriptedHidBackend backend;
         usbcommuncation link(&backend, nullptr);
-        for (int i = 0; i < 130; ++i)
-            backend.interfaces.push_back(frameInterface("/dev/hidraw" + QByteArray::number(i)));
+        for (int i = 0; i < interfaces; ++i) {
+            HidInterfaceInfo info = frameInterface("/dev/hidraw" + QByteArray::number(i));
+            if (i < leadingKeyboards)
+                info.usagePage = 0x01;
+            backend.interfaces.push_back(info);
+        }
         link.connected = 1;
         link.EnumerateHidDevice();
-        QCOMPARE(link.Devices.size(), size_t(maxScannedInterfaces));
-        QCOMPARE(link.Devices.back().path, QByteArray("/dev/hidraw127"));
+        QCOMPARE(link.Devices.size(), size_t(listed));
+        if (listed > 0)
+            QCOMPARE(link.Devices.back().path, QByteArray("/dev/hidraw127"));
+        QCOMPARE(link.connected.load(), connected);
     }
 
     void openAndClose()
@@ -551,7 +619,8 @@ private slots:
         QVERIFY(link.Open_Device(&link.Devices[0]));
         QCOMPARE(link.currentDevice, &link.openDevice);
         QCOMPARE(link.openDevice.path, QByteArray("/dev/hidraw1"));
-        QVERIFY(log.text().contains("Open_Device:%s /dev/hidraw1"));
+        QVERIFY(log.text().contains("Open_Device:/dev/hidraw1 "));
+        QVERIFY(!log.text().contains("%s"));
         const HidHandle handle = link.openDevice.handle;
         QVERIFY(backend.openHandles.count(handle));
 

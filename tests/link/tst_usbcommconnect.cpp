@@ -311,15 +311,22 @@ private slots:
         QCOMPARE(s.link.statusStep, 0);
     }
 
-    void anotherDeviceStartsTheQueryAfresh_data()
+    // The query's progress and its result belong to the frame that answered it: only another
+    // frame's device information starts it afresh, not a device that is merely opened.
+    void anotherFramesAnswerStartsTheQueryAfresh_data()
     {
         QTest::addColumn<bool>("otherDevice");
-        QTest::newRow("the same device opened again") << false;
-        QTest::newRow("another device") << true;
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<bool>("afresh");
+        QTest::newRow("the same frame opened again, answering") << false << true << false;
+        QTest::newRow("another device opened, not asked") << true << false << false;
+        QTest::newRow("another frame answering") << true << true << true;
     }
-    void anotherDeviceStartsTheQueryAfresh()
+    void anotherFramesAnswerStartsTheQueryAfresh()
     {
         QFETCH(bool, otherDevice);
+        QFETCH(bool, answers);
+        QFETCH(bool, afresh);
         SimLink s;
         s.backend.addFrame();
         s.backend.addFrame();
@@ -332,8 +339,36 @@ private slots:
                          [&](const HidDevice &d) { return (d.path != first) == otherDevice; });
         QVERIFY(target != s.link.Devices.end());
         QVERIFY(s.link.Open_Device(&*target));
-        QCOMPARE(s.link.statusStep, otherDevice ? 0 : 3);
-        QCOMPARE(s.link.deviceReady.load(), otherDevice ? 0 : 1);
+        QCOMPARE(s.link.statusStep, 3);
+        QCOMPARE(s.link.deviceReady.load(), 1);
+        if (answers) {
+            s.link.sendCommand(BOOT_CMD_READ_INFO, nullptr, 0);
+            s.run(60, false);
+            QCOMPARE(s.link.infoDevicePath, target->path);
+        }
+        QCOMPARE(s.link.statusStep, afresh ? 0 : 3);
+        QCOMPARE(s.link.deviceReady.load(), afresh ? 0 : 1);
+    }
+
+    // A silent interface plugged in while the product information window is active (so the
+    // connect step leaves the query to that window) is probed and dropped; the frame stays ready.
+    void silentInterfaceLeavesTheFrameReady()
+    {
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        QVERIFY(s.connect());
+        s.hooks.productInfoIsActive = true;
+        auto silent = s.backend.addInterface(FrameSim::InterfaceShape::SilentFrame);
+        s.link.refreshDevices();
+        QVERIFY(s.link.probeRunning());
+        s.run(1000);
+        QVERIFY(!s.link.probeRunning());
+        QCOMPARE(commandsOf(*silent), (QStringList{"21:00", "10"}));
+        QCOMPARE(s.link.Devices.size(), size_t(1));
+        QCOMPARE(s.currentPath(), frame->path());
+        QCOMPARE(s.link.connected.load(), 1);
+        QCOMPARE(s.link.deviceReady.load(), 1);
+        QCOMPARE(s.link.infoDevicePath, frame->path());
     }
 
     void recordsBelongToTheFrameKeptAfterAProbe_data()
@@ -738,6 +773,50 @@ private slots:
         QVERIFY(selfTest.evaluationCount > 0);
         QCOMPARE(int(selfTest.resultsArrived), 1);
         QCOMPARE(int(selfTest.signalPresent), 1);
+    }
+
+    // Extended frames whose last scans slant either way: the main rows always reach the store;
+    // each extra row holds (last offset + 1) samples, none for a negative last offset.
+    void extendedStreamWithSlantedLastScans_data()
+    {
+        QTest::addColumn<int>("lastOffset");
+        QTest::newRow("last offset 0") << 0;
+        QTest::newRow("last offset +6") << 6;
+        QTest::newRow("last offset -6") << -6;
+    }
+    void extendedStreamWithSlantedLastScans()
+    {
+        QFETCH(int, lastOffset);
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        FrameSim::AdGeometry geometry;
+        geometry.xLedCount = 40;
+        geometry.yLedCount = 24;
+        geometry.xOffsets = {0, qint16(-lastOffset), qint16(lastOffset)};
+        geometry.yOffsets = {0, qint16(-lastOffset), qint16(lastOffset)};
+        frame->setGeometry(geometry);
+        frame->setAdFrameType(0x40);
+        QVERIFY(s.connect());
+        adDataStore.reset();
+        CapturedOutput log;
+        s.link.startAdStream();
+        s.run(400);
+        QVERIFY(frame->framesSent() > 5);
+        QVERIFY(!log.text().contains("AD frame dropped"));
+        QCOMPARE(s.link.frameFamily, 0x40);
+        QCOMPARE(adDataStore.xScanOffset(2), lastOffset);
+        QVERIFY(adDataStore.frameCount() > 0);
+        for (int r : {0, adDataStore.xScanCount()}) { // the straight scans see every LED
+            const quint8 *row = adDataStore.signalRow(r);
+            QVERIFY(std::all_of(row, row + adDataStore.rowLength(r), [](quint8 v) { return v != 0; }));
+        }
+        const int extraLength = std::max(0, lastOffset + 1);
+        for (int k = 0; k < 2 * AD_EXTRA_ROWS_PER_AXIS; ++k) {
+            const int r = adDataStore.scanCount() + k;
+            const quint8 *row = adDataStore.signalRow(r);
+            for (int i = 0; i < adDataStore.rowLength(r); ++i)
+                QCOMPARE(row[i] != 0, i < extraLength);
+        }
     }
 
     void touchFramesReachTheWindows()

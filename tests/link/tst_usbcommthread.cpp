@@ -129,7 +129,7 @@ private slots:
     {
         RunningLink f;
         f.link.start();
-        QTest::qWait(20);
+        QTest::qWait(20); // a real thread: let it settle into its idle passes before the quit
         CapturedOutput log;
         QEventLoop loop;
         QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });

@@ -2,6 +2,7 @@
 #include "platform/hidrawdevicemonitor.h"
 
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,8 +43,8 @@ private slots:
         QVERIFY(monitor.start());
         QVERIFY(!monitor.usesUdev());
 
-        QVERIFY(touch(dev.filePath("ttyUSB0")));
-        QVERIFY(!notices.wait(300));
+        QVERIFY(touchAndSettle(dev.path(), "ttyUSB0"));
+        QCOMPARE(notices.count(), 0);
 
         QVERIFY(touch(dev.filePath("hidraw3")));
         QVERIFY(notices.wait(5000));
@@ -64,8 +65,8 @@ private slots:
         std::thread other([&monitor] { monitor.stop(); });
         other.join();
         QCoreApplication::processEvents();
-        QVERIFY(touch(dev.filePath("hidraw0")));
-        QVERIFY(!notices.wait(500));
+        QVERIFY(touchAndSettle(dev.path(), "hidraw0"));
+        QCOMPARE(notices.count(), 0);
     }
 
     void missingDirectoryGivesNoMonitor()
@@ -94,6 +95,20 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::WriteOnly);
+    }
+
+    // Makes a file and returns once its change has been handled on this thread, instead of
+    // waiting a while for a notice that should not come: the kernel tells every watcher of the
+    // folder during the same call, so once a second watcher has seen it, one more pass of the
+    // event loop has read the monitor's notice too, if it got one.
+    static bool touchAndSettle(const QString &folder, const QString &name)
+    {
+        QFileSystemWatcher witness({folder});
+        QSignalSpy seen(&witness, &QFileSystemWatcher::directoryChanged);
+        if (!touch(folder + QLatin1Char('/') + name) || !seen.wait(5000))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
     }
 };
 

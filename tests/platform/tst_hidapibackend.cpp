@@ -9,6 +9,10 @@
 
 #include <hidapi/hidapi.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 using descriptors::Bytes;
 using descriptors::operator+;
 
@@ -26,6 +30,47 @@ QByteArray toBytes(const Bytes &bytes)
 {
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
 }
+
+// A device behind the hidapi calls: what the backend writes, what a read returns and with which
+// errno a call fails.
+struct FakeHidapi : HidapiCalls
+{
+    hid_device_ *openPath(const char *) override { return token(); }
+    void close(hid_device_ *) override { ++closes; }
+    int write(hid_device_ *device, const unsigned char *data, size_t length) override
+    {
+        if (device != token())
+            return -1;
+        written.append(reinterpret_cast<const char *>(data), int(length));
+        errno = result < 0 ? failureErrno : 0;
+        return result < 0 ? -1 : int(length);
+    }
+    int readTimeout(hid_device_ *device, unsigned char *data, size_t length, int) override
+    {
+        if (device != token())
+            return -1;
+        readRoom = int(length);
+        errno = result < 0 ? failureErrno : 0;
+        if (result <= 0)
+            return result;
+        const int n = std::min(int(length), report.size());
+        std::memcpy(data, report.constData(), size_t(n));
+        return n;
+    }
+    const wchar_t *openError() override { return nullptr; }
+    static hid_device_ *token()
+    {
+        static char device;
+        return reinterpret_cast<hid_device_ *>(&device);
+    }
+
+    int result = 1;        // < 0: the call fails with failureErrno; 0: a read times out
+    int failureErrno = 0;
+    QByteArray report;     // what a read returns, as hidraw gives it
+    QByteArray written;
+    int readRoom = 0;
+    int closes = 0;
+};
 } // namespace
 
 class tst_hidapibackend : public QObject
@@ -114,6 +159,85 @@ private slots:
         QCOMPARE(nodes[1].path, QByteArray(second));
         QCOMPARE(nodes[1].usagePage, quint16(0x01));
         QVERIFY(!nodes[1].hasOutputValue);
+    }
+
+    // hidraw hands a device without report ids its data alone: byte 0 of what the backend
+    // returns is then the id 0, put in front. Writes pass the report as the link built it, id
+    // byte first (0 without ids).
+    void reportIdByteOnReadAndWrite_data()
+    {
+        QTest::addColumn<bool>("ids");
+        QTest::newRow("device with report ids") << true;
+        QTest::newRow("device without report ids") << false;
+    }
+    void reportIdByteOnReadAndWrite()
+    {
+        QFETCH(bool, ids);
+        QTemporaryDir root;
+        writeNode(root.path(), "hidraw3", toBytes(descriptors::vendor(63, 62, ids)));
+        FakeHidapi device;
+        HidapiBackend backend(root.path(), &device);
+        QString error;
+        const HidHandle handle = backend.open("/dev/hidraw3", &error);
+        QVERIFY(handle != invalidHidHandle);
+
+        device.report = ids ? QByteArray("\x02\x10\x05\x06", 4) : QByteArray("\x10\x05\x06", 3);
+        quint8 buffer[64];
+        std::fill(std::begin(buffer), std::end(buffer), quint8(0xEE));
+        const HidIoResult read = backend.read(handle, buffer, 64, 10);
+        const QByteArray expected = ids ? device.report : QByteArray(1, '\0') + device.report;
+        QVERIFY(read.status == HidIoStatus::Ok);
+        QCOMPARE(read.bytes, expected.size());
+        QCOMPARE(device.readRoom, ids ? 64 : 63); // room left for the id put in front
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(buffer), read.bytes), expected);
+
+        QByteArray report(63, '\x55');
+        report[0] = ids ? '\x03' : '\0';
+        const HidIoResult written = backend.write(
+            handle, reinterpret_cast<const quint8 *>(report.constData()), report.size(), 100);
+        QVERIFY(written.status == HidIoStatus::Ok);
+        QCOMPARE(written.bytes, 63);
+        QCOMPARE(device.written, report);
+
+        backend.close(handle);
+        QCOMPARE(device.closes, 1);
+        QVERIFY(backend.read(handle, buffer, 64, 10).status == HidIoStatus::Error);
+    }
+
+    // How hidapi's failures reach the link: the kernel's USB time-out on a write is a time-out
+    // (the chunk is tried again), anything else an error (the device is gone); a read that
+    // returns nothing in time is a time-out.
+    void failuresAreMapped_data()
+    {
+        QTest::addColumn<bool>("isWrite");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("failureErrno");
+        QTest::addColumn<int>("status");
+        QTest::newRow("write timed out") << true << -1 << ETIMEDOUT << int(HidIoStatus::Timeout);
+        QTest::newRow("write, device gone") << true << -1 << ENODEV << int(HidIoStatus::Error);
+        QTest::newRow("write, pipe error") << true << -1 << EPIPE << int(HidIoStatus::Error);
+        QTest::newRow("read timed out") << false << 0 << 0 << int(HidIoStatus::Timeout);
+        QTest::newRow("read, device gone") << false << -1 << ENODEV << int(HidIoStatus::Error);
+    }
+    void failuresAreMapped()
+    {
+        QFETCH(bool, isWrite);
+        QFETCH(int, result);
+        QFETCH(int, failureErrno);
+        QFETCH(int, status);
+        QTemporaryDir root;
+        writeNode(root.path(), "hidraw3", toBytes(descriptors::vendor()));
+        FakeHidapi device;
+        device.result = result;
+        device.failureErrno = failureErrno;
+        HidapiBackend backend(root.path(), &device);
+        QString error;
+        const HidHandle handle = backend.open("/dev/hidraw3", &error);
+        quint8 buffer[64] = {3};
+        const HidIoResult outcome = isWrite ? backend.write(handle, buffer, 63, 100)
+                                            : backend.read(handle, buffer, 64, 10);
+        QCOMPARE(int(outcome.status), status);
+        QCOMPARE(outcome.bytes, 0);
     }
 
     void unknownHandleIsAnError()

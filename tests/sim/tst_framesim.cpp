@@ -836,11 +836,35 @@ private slots:
             quint8 buffer[64];
             result = backend.read(host.handle, buffer, 64, 5000);
         });
+        // A real second thread: give it time to block in read() before the clock moves. Were
+        // it not blocked yet, it would find the report due and pass all the same.
         QTest::qWait(20);
         backend.advance(20);
         reader.join();
         QCOMPARE(result.status, HidIoStatus::Ok);
         QCOMPARE(result.bytes, 64);
+    }
+
+    void instantTimeoutsOnTheManualClock()
+    {
+        // The rigs move the clock and read on one thread: a read with nothing due must come
+        // back at once. Were it to wait, this test would hang for an hour.
+        SimulatedHidBackend backend;
+        backend.setInstantTimeouts(true);
+        backend.addFrame();
+        Host host(backend, "sim:frame0");
+        const int hour = 3600 * 1000;
+        quint8 buffer[64];
+        QCOMPARE(backend.read(host.handle, buffer, 64, hour).status, HidIoStatus::Timeout);
+        // What is due still comes, in order, and then the time-out again.
+        host.send(command(0x21, modeAd));
+        backend.advance(20);
+        const HidIoResult first = backend.read(host.handle, buffer, 64, hour);
+        QCOMPARE(first.status, HidIoStatus::Ok);
+        QCOMPARE(first.bytes, 64);
+        QCOMPARE(int(buffer[1]), 0x30);
+        QVERIFY(!host.drain().empty());
+        QCOMPARE(backend.read(host.handle, buffer, 64, hour).status, HidIoStatus::Timeout);
     }
 
     void environmentSelectsTheInteractiveFrame()

@@ -62,6 +62,68 @@ class tst_boardpicture : public QObject
 {
     Q_OBJECT
 private slots:
+    // Positions worked out by hand from the picture's formulas for a 1020 x 620 picture widget,
+    // so a 1000 x 600 canvas, and a frame of 120 X and 72 Y lamps: dx = 1000 / 125.9 = 7.9428,
+    // mx = 2 dx = 15.886, dy = 600 / 80 = 7.5, my = 3 dy = 22.5, each cut toward zero.
+    void pinnedPositions_data()
+    {
+        QTest::addColumn<QPoint>("actual");
+        QTest::addColumn<QPoint>("expected");
+        const BoardPictureGeometry g(boardPictureCanvasSize(QSize(1020, 620)), 120, 72);
+        // i dx + mx, my / 2 + 10; i dx + mx, 73 dy + 1.5 my; marks at my and 73 dy + my
+        QTest::newRow("X lamp 1 receiver dot") << g.xReceiverDot(1) << QPoint(23, 21);
+        QTest::newRow("X lamp 120 receiver dot") << g.xReceiverDot(120) << QPoint(969, 21);
+        QTest::newRow("X lamp 1 emitter dot") << g.xEmitterDot(1) << QPoint(23, 581);
+        QTest::newRow("X fault 7 receiver mark") << g.xReceiverMark(7) << QPoint(71, 22);
+        QTest::newRow("X fault 7 emitter mark") << g.xEmitterMark(7) << QPoint(71, 570);
+        // mx / 2 + 10, (73 - j) dy + my; 121 dx + 1.5 mx; marks at mx + 10 and 121 dx + mx
+        QTest::newRow("Y lamp 1 receiver dot") << g.yReceiverDot(1) << QPoint(17, 562);
+        QTest::newRow("Y lamp 72 receiver dot") << g.yReceiverDot(72) << QPoint(17, 30);
+        QTest::newRow("Y lamp 1 emitter dot") << g.yEmitterDot(1) << QPoint(984, 562);
+        QTest::newRow("Y fault 1 receiver mark") << g.yReceiverMark(1) << QPoint(25, 562);
+        QTest::newRow("Y fault 1 emitter mark") << g.yEmitterMark(1) << QPoint(976, 562);
+        // X separator after lamp 40: xs = 41 dx + mx - dx / 3, f = 73 dy + my + 4
+        QTest::newRow("X separator, receiver side, start") << g.xSeparatorReceiver(39).p1() << QPoint(338, 40);
+        QTest::newRow("X separator, receiver side, end") << g.xSeparatorReceiver(39).p2() << QPoint(338, 60);
+        QTest::newRow("X separator, emitter side, start") << g.xSeparatorEmitter(39).p1() << QPoint(338, 564);
+        QTest::newRow("X separator, emitter side, end") << g.xSeparatorEmitter(39).p2() << QPoint(338, 544);
+        // Y separator after lamp 36: ys = 37 dy + my - dy / 4, from dy / 2 + mx and from
+        // g = 121 dx + mx - dy / 2
+        QTest::newRow("Y separator, receiver side, start") << g.ySeparatorReceiver(35).p1() << QPoint(19, 298);
+        QTest::newRow("Y separator, receiver side, end") << g.ySeparatorReceiver(35).p2() << QPoint(39, 298);
+        QTest::newRow("Y separator, emitter side, start") << g.ySeparatorEmitter(35).p1() << QPoint(973, 298);
+        QTest::newRow("Y separator, emitter side, end") << g.ySeparatorEmitter(35).p2() << QPoint(953, 298);
+        // X board 2, lamps 41-80: xb = (40 + 8) dx + mx; my + 45, my + 60, H - my - 50, H - my - 35
+        const BoardPictureGeometry::BoardTextPoints x = g.boardTextPoints(BoardPictureBoard{1, 1, 40, 79});
+        QTest::newRow("X board name, receiver side") << x.receiverName << QPoint(397, 67);
+        QTest::newRow("X board lamps, receiver side") << x.receiverRange << QPoint(397, 82);
+        QTest::newRow("X board name, emitter side") << x.emitterName << QPoint(397, 527);
+        QTest::newRow("X board lamps, emitter side") << x.emitterRange << QPoint(397, 542);
+        // Y board 1, lamps 1-36: A = 18 dy + my; mx + 65 and W - mx - 150; H - A - 10, H - A + 5
+        const BoardPictureGeometry::BoardTextPoints y = g.boardTextPoints(BoardPictureBoard{0, 2, 0, 35});
+        QTest::newRow("Y board name, receiver side") << y.receiverName << QPoint(80, 432);
+        QTest::newRow("Y board lamps, receiver side") << y.receiverRange << QPoint(80, 447);
+        QTest::newRow("Y board name, emitter side") << y.emitterName << QPoint(834, 432);
+        QTest::newRow("Y board lamps, emitter side") << y.emitterRange << QPoint(834, 447);
+    }
+    void pinnedPositions()
+    {
+        QFETCH(QPoint, actual);
+        QFETCH(QPoint, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    // The picture is painted where the pinned positions say.
+    void pinnedDotsArePainted()
+    {
+        SelfTestReportInput result = frameResult();
+        result.yLedCount = 72;
+        const QImage image = renderBoardPicture(QSize(1000, 600), result, BoardPictureLayout());
+        for (const QPoint &dot : {QPoint(23, 21), QPoint(969, 21), QPoint(23, 581), QPoint(17, 562),
+                                  QPoint(17, 30), QPoint(984, 562)})
+            QCOMPARE(colourAt(image, dot), QColor(Qt::green));
+    }
+
     void faultyLampsDrawnInPlace_data()
     {
         QTest::addColumn<QSize>("canvas");

@@ -38,6 +38,8 @@ public:
     {
         return diagnosticWindow ? diagnosticWindow->diagnosticTarget() : nullptr;
     }
+    // The device texts in the chosen language, as the application's hooks give them.
+    QString translationFile() const override { return ::translationFile(languageIndex); }
 };
 
 // A frame connected through the link's scan, probe and status query, the window, a working
@@ -161,6 +163,7 @@ private slots:
     void cleanup()
     {
         diagnosticWindow = nullptr;
+        languageIndex = 0;
     }
 
     void countdownCheckAndStreamCommands()
@@ -315,8 +318,19 @@ private slots:
         QCOMPARE(isGreen(pixelAt(image, receiverDot)), !receiverSide);
     }
 
+    void reportFileMatchesGolden_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("Simplified Chinese") << 0 << QStringLiteral("pcba_report_dead_emitter_x.txt");
+        QTest::newRow("English") << 1 << QStringLiteral("pcba_report_dead_emitter_x_en.txt");
+    }
+
     void reportFileMatchesGolden()
     {
+        QFETCH(int, language);
+        QFETCH(QString, golden);
+        languageIndex = language;
         Bench bench;
         bench.setSignal(SignalScenario::DeadEmitter, 0, 10);
         bench.tickReportBox(true);
@@ -331,10 +345,10 @@ private slots:
 
         QFile written(expectedPath);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QFile golden(QStringLiteral(TEST_DATA_DIR "/pcba_report_dead_emitter_x.txt"));
-        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QFile goldenFile(QStringLiteral(TEST_DATA_DIR "/") + golden);
+        QVERIFY(goldenFile.open(QIODevice::ReadOnly));
         const QByteArray bytes = written.readAll();
-        QCOMPARE(bytes, golden.readAll());
+        QCOMPARE(bytes, goldenFile.readAll());
         // The text area shows the same lines.
         QCOMPARE(bench.text() + QLatin1Char('\n'), QString::fromUtf8(bytes));
     }
@@ -366,7 +380,11 @@ private slots:
         bench.tickReportBox(true);
         bench.showAndRun();
 
-        QCOMPARE(bench.notices, QStringList{pcbaReportFailNotice()});
+        {
+            // The notice is made under the window's translator, in the window's language.
+            const LanguageScope language;
+            QCOMPARE(bench.notices, QStringList{pcbaReportFailNotice()});
+        }
         QVERIFY(bench.window.reportPath.isEmpty());
         QVERIFY(bench.window.findChild<QLabel *>("label_reportPath")->text().isEmpty());
         QVERIFY(bench.text().startsWith(QStringLiteral("检测时间：")));

@@ -15,8 +15,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -207,6 +209,10 @@ private slots:
     void boardSelectionNarrowsPlots();
     void yBoardWithoutCountShowsNothing();
     void frameWithoutYScans();
+    void axisWithoutScansShowsEmptyPlots_data();
+    void axisWithoutScansShowsEmptyPlots();
+    void layoutAtWindowSizes_data();
+    void layoutAtWindowSizes();
     void barsAndCurvesSwitch();
     void streamRequestedOncePerReadyPeriod();
     void pauseHoldsDataAndResumes();
@@ -243,6 +249,8 @@ void tst_subw_signalShow::cleanup()
     f.reset();
     setNoticeHandlerForTests(NoticeHandler());
     signalQualityOn = false;
+    languageIndex = 0;
+    AppPaths::setAppDirForTests(QString());
 }
 
 void tst_subw_signalShow::formHasItsControls()
@@ -392,6 +400,119 @@ void tst_subw_signalShow::frameWithoutYScans()
         QCOMPARE(f->view->plot(plot)->plottableCount(), 0);
 }
 
+// A frame whose geometry drops an axis's scans after another frame was drawn: that axis's
+// plots show nothing rather than the earlier frame's signal.
+void tst_subw_signalShow::axisWithoutScansShowsEmptyPlots_data()
+{
+    QTest::addColumn<bool>("dropX");
+    QTest::newRow("no X scans") << true;
+    QTest::newRow("no Y scans") << false;
+}
+
+void tst_subw_signalShow::axisWithoutScansShowsEmptyPlots()
+{
+    QFETCH(bool, dropX);
+    f->feedSimulated();
+    f->showReady();
+    for (int i = 0; i < signalPlotCount; ++i)
+        QVERIFY2(!plotValues(f->view->plot(SignalPlot(i))).isEmpty(), qPrintable(QString::number(i)));
+
+    (dropX ? f->geometry.xOffsets : f->geometry.yOffsets).clear();
+    f->model.configure(f->geometry, SignalSettings());
+    QCOMPARE(f->feedSimulated(), AdFrameStatus::Accepted);
+    QCOMPARE(dropX ? adDataStore.xScanCount() : adDataStore.yScanCount(), 0);
+    f->view->renderTick();
+    for (int i = 0; i < signalPlotCount; ++i) {
+        const SignalPlot plot = SignalPlot(i);
+        if (isXPlot(plot) == dropX)
+            QVERIFY2(plotValues(f->view->plot(plot)).isEmpty(), qPrintable(QString::number(i)));
+    }
+    if (!dropX) // the X axis is still drawn from the new frame
+        QCOMPARE(plotKeys(f->view->plot(SignalPlot::XMain)).size(), 120);
+}
+
+namespace {
+// The first fault of the view's layout: two controls on top of each other, or a text that does
+// not fit its control; empty when there is none.
+QString layoutFault(const QWidget *view)
+{
+    QList<const QWidget *> controls;
+    for (const QWidget *widget : view->findChildren<QWidget *>()) {
+        const QWidget *parent = widget->parentWidget();
+        const bool inRow = parent == view || qobject_cast<const QGroupBox *>(parent);
+        if (inRow && widget->isVisible() && !qobject_cast<const QGroupBox *>(widget))
+            controls << widget;
+    }
+    auto place = [view](const QWidget *widget) {
+        return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    };
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            if (place(controls[i]).intersects(place(controls[j])))
+                return controls[i]->objectName() + " overlaps " + controls[j]->objectName();
+        }
+    }
+    for (const QWidget *control : controls) {
+        if (const auto *label = qobject_cast<const QLabel *>(control)) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            if (label->contentsRect().width() < needed)
+                return QStringLiteral("%1 cuts its text: %2 wide, %3 needed")
+                    .arg(label->objectName()).arg(label->contentsRect().width()).arg(needed);
+        } else if (const auto *button = qobject_cast<const QPushButton *>(control)) {
+            // Room beside the text, so it does not touch the button's rounded edge.
+            const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 12;
+            if (button->width() < needed)
+                return QStringLiteral("%1 squeezes its text: %2 wide, %3 needed")
+                    .arg(button->objectName()).arg(button->width()).arg(needed);
+        } else if (const auto *box = qobject_cast<const QAbstractButton *>(control)) {
+            if (box->width() < box->sizeHint().width())
+                return box->objectName() + " cuts its text";
+        }
+    }
+    return QString();
+}
+} // namespace
+
+// The plots take the height the rows of fields and controls leave; nothing overlaps, no text is
+// cut, and the board row's first label keeps off the window's edge.
+void tst_subw_signalShow::layoutAtWindowSizes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("language");
+    for (const QSize &size : {QSize(1600, 900), QSize(1024, 768)}) {
+        for (int language = 0; language < 3; ++language)
+            QTest::addRow("%dx%d, language %d", size.width(), size.height(), language)
+                << size << language;
+    }
+}
+
+void tst_subw_signalShow::layoutAtWindowSizes()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, language);
+    AppPaths::setAppDirForTests(QFileInfo(QStringLiteral(BUILT_LAN_DIR)).path());
+    languageIndex = language;
+    f->feedSimulated();
+    f->showReady();
+    QVERIFY(!f->child<QLabel>("label_runSta")->text().isEmpty());
+    f->view->showNormal();
+    f->view->resize(size);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(f->view->size(), size);
+
+    QRect grid;
+    for (int i = 0; i < signalPlotCount; ++i) {
+        const NCustomPlot *plot = f->view->plot(SignalPlot(i));
+        grid |= QRect(plot->mapTo(f->view.get(), QPoint(0, 0)), plot->size());
+    }
+    QVERIFY2(grid.height() * 3 >= size.height() * 2,
+             qPrintable(QStringLiteral("plots %1 of %2").arg(grid.height()).arg(size.height())));
+    const QString fault = layoutFault(f->view.get());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QLabel *first = f->child<QLabel>("label_9");
+    QVERIFY(first->contentsRect().translated(first->mapTo(f->view.get(), QPoint(0, 0))).left() >= 4);
+}
+
 void tst_subw_signalShow::barsAndCurvesSwitch()
 {
     f->feedSimulated();
@@ -474,7 +595,7 @@ void tst_subw_signalShow::showWhilePausedResumes()
     f->flush();
     // Resuming asks for the stream; the refresh of the show then stops it until the re-read.
     QCOMPARE(f->frame.takeModeRequests(), 2);
-    QVERIFY(f->view->refreshWaitTimer->isActive());
+    QVERIFY(f->view->refreshWaitTimer.isActive());
     QVERIFY(f->rig.readRecords());
     f->view->refreshTimer();
     QVERIFY(f->view->renderTimer.isActive());
@@ -508,18 +629,18 @@ void tst_subw_signalShow::closeStopsStreamAndTimers()
     QCOMPARE(f->frame.takeModeRequests(), 1);
     QCOMPARE(f->frame.reportMode(), QStringLiteral("off"));
     QVERIFY(!f->view->renderTimer.isActive());
-    QVERIFY(!f->view->refreshWaitTimer->isActive());
+    QVERIFY(!f->view->refreshWaitTimer.isActive());
 }
 
 // Closed while waiting for the re-read: the wait timer stops and a late tick starts nothing.
 void tst_subw_signalShow::closeDuringRefreshStaysClosed()
 {
     f->view->show();
-    QVERIFY(f->view->refreshWaitTimer->isActive());
+    QVERIFY(f->view->refreshWaitTimer.isActive());
     QCOMPARE(f->link.deviceReady.load(), 0);
     QTest::keyClick(f->view.get(), Qt::Key_Escape);
     QVERIFY(!f->view->isVisible());
-    QVERIFY(!f->view->refreshWaitTimer->isActive());
+    QVERIFY(!f->view->refreshWaitTimer.isActive());
     f->flush();
     f->frame.takeCommands();
 
@@ -546,7 +667,7 @@ void tst_subw_signalShow::reconnectRefreshes()
     f->view->renderTick();
     QCOMPARE(f->peers.calls, QStringList{"refresh"});
     QCOMPARE(f->link.deviceReady.load(), 0);
-    QVERIFY(f->view->refreshWaitTimer->isActive());
+    QVERIFY(f->view->refreshWaitTimer.isActive());
     QVERIFY(!f->view->renderTimer.isActive());
     f->flush();
     QCOMPARE(f->frame.reportMode(), QStringLiteral("off"));
@@ -685,7 +806,7 @@ void tst_subw_signalShow::identityFields()
     QTEST(f->child<QLabel>("label_runSta")->text(), "runStateLabel");
     QCOMPARE(f->peers.calls, peerCalls);
     QCOMPARE(f->link.deviceReady.load(), refreshAgain ? 0 : 1);
-    QCOMPARE(f->view->refreshWaitTimer->isActive(), refreshAgain);
+    QCOMPARE(f->view->refreshWaitTimer.isActive(), refreshAgain);
     if (!refreshAgain)
         QCOMPARE(f->child<QLineEdit>("lineEdit_ver")->text(), QStringLiteral("v1.20"));
 }

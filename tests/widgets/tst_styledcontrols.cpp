@@ -1,6 +1,7 @@
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 #include "widgets/ncheckbox.h"
+#include "widgets/formtexts.h"
 #include "widgets/ndialogbuttonbox.h"
 #include "widgets/nlineedit.h"
 #include "widgets/ntableview.h"
@@ -15,20 +16,34 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
-class OkTranslator : public QTranslator
+// A window as the program's windows are: a form with an OK box whose texts the constructor
+// applies under its LanguageScope; nothing is translated while it paints.
+struct OkForm
+{
+    NDialogButtonBox *buttonBox = nullptr;
+    void setupUi(QDialog *window)
+    {
+        buttonBox = new NDialogButtonBox(window);
+        buttonBox->setStandardButtons(QDialogButtonBox::Ok);
+        buttonBox->resize(91, 32);
+    }
+    void retranslateUi(QDialog *window) { window->setWindowTitle(QStringLiteral("form")); }
+};
+
+class OkWindow : public QDialog
 {
 public:
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    explicit OkWindow(int language)
     {
-        if (qstrcmp(context, "QDialogButtonBox") == 0 && qstrcmp(sourceText, "OK") == 0)
-            return QStringLiteral("确定");
-        return QString();
+        form.setupUi(this);
+        LanguageScope scope(language);
+        applyFormTexts(scope, form, this);
     }
-    bool isEmpty() const override { return false; }
+    QPushButton *ok() const { return form.buttonBox->button(QDialogButtonBox::Ok); }
+    OkForm form;
 };
 
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
@@ -64,6 +79,7 @@ private slots:
     void tableViewKeys();
     void tableWidgetDrag_data();
     void tableWidgetDrag();
+    void buttonBoxOkFollowsLanguage_data();
     void buttonBoxOkFollowsLanguage();
     void lineEditLook();
     void pushButtonColours_data();
@@ -164,25 +180,37 @@ void TestStyledControls::tableWidgetDrag()
     QCOMPARE(table->currentItem(), nullptr);
 }
 
+void TestStyledControls::buttonBoxOkFollowsLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("okText");
+    QTest::newRow("Simplified Chinese") << 0 << QStringLiteral("确定");
+    QTest::newRow("English") << 1 << QStringLiteral("OK");
+    QTest::newRow("Traditional Chinese") << 2 << QStringLiteral("確定");
+}
+
+// The text is the language's from the first paint on, and stays when Qt's own widgets re-apply
+// their texts on a language change.
 void TestStyledControls::buttonBoxOkFollowsLanguage()
 {
-    NDialogButtonBox box;
-    box.setStandardButtons(QDialogButtonBox::Ok);
-    box.resize(91, 32);
-    QPushButton *ok = box.button(QDialogButtonBox::Ok);
-    box.grab();
+    QFETCH(int, language);
+    QFETCH(QString, okText);
+    AppPaths::setAppDirForTests(QStringLiteral(BUILT_APP_DIR));
+    OkWindow window(language);
+    QPushButton *ok = window.ok();
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    window.grab();
     QCOMPARE(ok->size(), QSize(80, 20));
     QCOMPARE(ok->minimumSize(), QSize(80, 20));
     QVERIFY(ok->isFlat());
-    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(ok->text(), okText);
 
-    OkTranslator translator;
-    QCoreApplication::installTranslator(&translator);
-    box.grab();
-    QCOMPARE(ok->text(), QStringLiteral("确定"));
-    QCoreApplication::removeTranslator(&translator);
-    box.grab();
-    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCoreApplication::postEvent(window.form.buttonBox, new QEvent(QEvent::LanguageChange));
+    QCoreApplication::sendPostedEvents();
+    window.grab();
+    QCOMPARE(ok->text(), okText);
+    AppPaths::setAppDirForTests(QString());
 }
 
 void TestStyledControls::lineEditLook()

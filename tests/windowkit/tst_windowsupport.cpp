@@ -1,16 +1,91 @@
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+namespace {
+enum class BoxKind { Notice, Information, Confirmation, Warning };
+enum class Owner { Shown, HiddenWhileAnotherIsActive, HiddenInsideAShownWindow, None, NearTheEdge };
+
+void openBox(BoxKind kind, QWidget *parent)
+{
+    switch (kind) {
+    case BoxKind::Notice:
+        noticeBox(parent, QStringLiteral("设备未连接") + noticeBlanks);
+        break;
+    case BoxKind::Information:
+        informationBox(parent, QStringLiteral("Saved."));
+        break;
+    case BoxKind::Confirmation:
+        confirmBox(parent, QStringLiteral("下载参数，请确认？"), ConfirmIcon::Information);
+        break;
+    case BoxKind::Warning:
+        warningBox(parent, QStringLiteral("ERROR"), QStringLiteral("read file error"));
+        break;
+    }
+}
+
+// Where the real box stands once it is open; the box is closed right after.
+QRect openedBoxGeometry(BoxKind kind, QWidget *parent)
+{
+    QRect seen;
+    QTimer::singleShot(0, [&seen] {
+        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            seen = box->frameGeometry();
+            box->done(0);
+        }
+    });
+    openBox(kind, parent);
+    return seen;
+}
+
+// Counts the language changes that reach a window.
+class LanguageChangeCounter : public QWidget
+{
+public:
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            ++changes;
+        QWidget::changeEvent(event);
+    }
+};
+
+// The Yes button's text of a confirmation as it would be shown.
+QString confirmationYesText()
+{
+    QString yes;
+    setMessageBoxHandlerForTests([&yes](QMessageBox &box) {
+        yes = box.button(QMessageBox::Yes) ? box.button(QMessageBox::Yes)->text() : QString();
+        return int(QMessageBox::No);
+    });
+    confirmBox(nullptr, QStringLiteral("?"));
+    setMessageBoxHandlerForTests({});
+    return yes;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(BoxKind)
+Q_DECLARE_METATYPE(Owner)
 
 class tst_windowsupport : public QObject
 {
@@ -169,6 +244,66 @@ private slots:
         QTest::newRow("larger than a second screen")
             << QRect(1280, 0, 1366, 768) << QSize(1409, 900) << QPoint(1280, 0);
     }
+    // Qt's own texts follow the language through Qt's translation files; without the file the
+    // program goes on with them in English.
+    void qtTranslationsFollowLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("withFiles");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("Traditional Chinese") << 2 << true << true << "是(&Y)";
+        QTest::newRow("Simplified Chinese") << 0 << true << true << "是(&Y)";
+        QTest::newRow("English") << 1 << true << true << "&Yes";
+        QTest::newRow("Traditional Chinese, no file") << 2 << false << false << "&Yes";
+        QTest::newRow("English, no file needed") << 1 << false << true << "&Yes";
+    }
+
+    void qtTranslationsFollowLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, withFiles);
+        QFETCH(bool, loads);
+        QFETCH(QString, yes);
+        // Another language first: the swap must not leave its texts behind.
+        QVERIFY(useQtTranslations(language == 2 ? 0 : 2));
+        setQtTranslationsFolderForTests(withFiles ? QString() : folder->path());
+        QCOMPARE(useQtTranslations(language), loads);
+        setQtTranslationsFolderForTests(QString());
+        QCOMPARE(confirmationYesText(), yes);
+        useQtTranslations(1);
+    }
+
+    // A scope's translator comes and goes without telling the windows; the swap of Qt's own
+    // translation tells them, so Qt's widgets re-apply their texts.
+    void onlyTheProgramWideSwapAnnouncesALanguage_data()
+    {
+        QTest::addColumn<bool>("programWide");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("translator scope") << false << false;
+        QTest::newRow("Qt's translation") << true << true;
+    }
+
+    void onlyTheProgramWideSwapAnnouncesALanguage()
+    {
+        QFETCH(bool, programWide);
+        QFETCH(bool, announced);
+        LanguageChangeCounter window;
+        window.show();
+        QCoreApplication::sendPostedEvents();
+        window.changes = 0;
+        if (programWide) {
+            QVERIFY(useQtTranslations(2));
+            useQtTranslations(1);
+        } else {
+            const TranslatorScope scope(QLibraryInfo::location(QLibraryInfo::TranslationsPath) +
+                                        QStringLiteral("/qtbase_zh_TW.qm"));
+            QVERIFY(scope.loaded());
+        }
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(window.changes > 0, announced);
+    }
+
     void centringKeepsLargeWindowsReachable()
     {
         QFETCH(QRect, screen);
@@ -180,6 +315,84 @@ private slots:
         centreOnMainScreen(&window);
         setScreenRectForTests({});
         QCOMPARE(window.pos(), position);
+    }
+
+    // A box opens centred on the window it belongs to, a box without one on the screen; either
+    // way it stays on the screen.
+    void boxesOpenOnTheirWindow_data()
+    {
+        QTest::addColumn<BoxKind>("kind");
+        QTest::addColumn<Owner>("owner");
+        const struct
+        {
+            const char *name;
+            BoxKind kind;
+        } kinds[] = {{"notice", BoxKind::Notice},
+                     {"information", BoxKind::Information},
+                     {"confirmation", BoxKind::Confirmation},
+                     {"warning", BoxKind::Warning}};
+        for (const auto &kind : kinds) {
+            QTest::addRow("%s, shown window", kind.name) << kind.kind << Owner::Shown;
+            QTest::addRow("%s, hidden window", kind.name) << kind.kind << Owner::HiddenWhileAnotherIsActive;
+            QTest::addRow("%s, hidden child window", kind.name) << kind.kind << Owner::HiddenInsideAShownWindow;
+            QTest::addRow("%s, no parent", kind.name) << kind.kind << Owner::None;
+            QTest::addRow("%s, window at the edge", kind.name) << kind.kind << Owner::NearTheEdge;
+        }
+    }
+    void boxesOpenOnTheirWindow()
+    {
+        QFETCH(BoxKind, kind);
+        QFETCH(Owner, owner);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // Away from the screen's centre, so a box centred on the screen is told apart.
+        QWidget window;
+        window.setGeometry(screen.left() + 40, screen.top() + 50, 300, 200);
+        QWidget other;
+        other.setGeometry(screen.right() - 340, screen.bottom() - 260, 300, 220);
+        QWidget hidden;
+        hidden.setGeometry(screen.left(), screen.top(), 980, 616);
+        QDialog hiddenChild(&other);
+        hiddenChild.setGeometry(screen.left(), screen.top(), 980, 616);
+
+        QWidget *parent = nullptr;
+        QRect expectedCentre = screen;
+        switch (owner) {
+        case Owner::Shown:
+            window.show();
+            parent = &window;
+            expectedCentre = window.frameGeometry();
+            break;
+        case Owner::HiddenWhileAnotherIsActive:
+            other.show();
+            QApplication::setActiveWindow(&other);
+            parent = &hidden;
+            expectedCentre = other.frameGeometry();
+            break;
+        case Owner::HiddenInsideAShownWindow:
+            other.show();
+            QApplication::setActiveWindow(nullptr);
+            parent = &hiddenChild;
+            expectedCentre = other.frameGeometry();
+            break;
+        case Owner::None:
+            break;
+        case Owner::NearTheEdge:
+            window.move(screen.right() - 100, screen.bottom() - 60);
+            window.show();
+            parent = &window;
+            break;
+        }
+
+        const QRect box = openedBoxGeometry(kind, parent);
+        QVERIFY(box.isValid());
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box at %1,%2 %3x%4")
+                                                      .arg(box.x()).arg(box.y())
+                                                      .arg(box.width()).arg(box.height())));
+        if (owner != Owner::NearTheEdge) {
+            const QPoint offset = box.center() - expectedCentre.center();
+            QVERIFY2(offset.manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+        }
     }
 };
 

@@ -1,0 +1,89 @@
+#include "calibration/layoutfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+const char *const layoutKeys[LayoutFieldCount] = {
+    "Layout/touchx",   "Layout/touchy",   "Layout/dispx", "Layout/dispy",
+    "Layout/dispxoff", "Layout/dispyoff", "Layout/areas",
+};
+const char *const areaKeys[8] = {"framex0", "framey0", "framex1", "framey1",
+                                 "dispx0",  "dispy0",  "dispx1",  "dispy1"};
+
+// A value with a comma comes back from QSettings as a list; the field showed it as one text.
+QString textValue(const QSettings &settings, const QString &key)
+{
+    const QVariant value = settings.value(key);
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+QString areaKey(int row, int column)
+{
+    return QStringLiteral("Area%1/%2").arg(row + 1).arg(QLatin1String(areaKeys[column]));
+}
+} // namespace
+
+QString layoutFolder()
+{
+    return QDir::currentPath() + "/calibrate/";
+}
+
+bool makeLayoutFolder()
+{
+    return QDir().mkpath(layoutFolder());
+}
+
+LayoutFileRead readLayoutFile(const QString &path)
+{
+    LayoutFileRead result;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return result;
+    file.close();
+    QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return result;
+
+    bool anyLayoutKey = false;
+    for (const char *key : layoutKeys)
+        anyLayoutKey = anyLayoutKey || settings.contains(QLatin1String(key));
+    if (!anyLayoutKey) {
+        result.status = LayoutFileStatus::NotALayout;
+        return result;
+    }
+    // Refused before any row is built: a file can announce any count.
+    const int areas = textValue(settings, QLatin1String(layoutKeys[AreaCount])).toInt();
+    if (areas > maxAreaCount) {
+        result.status = LayoutFileStatus::TooManyAreas;
+        return result;
+    }
+
+    for (int field = 0; field < LayoutFieldCount; ++field)
+        result.texts.fields[field] = textValue(settings, QLatin1String(layoutKeys[field]));
+    for (int row = 0; row < areas; ++row) {
+        AreaCells cells;
+        for (int column = 0; column < 8; ++column)
+            cells[column] = textValue(settings, areaKey(row, column));
+        result.texts.rows.append(cells);
+    }
+    result.status = LayoutFileStatus::Read;
+    return result;
+}
+
+bool writeLayoutFile(const QString &path, const LayoutTexts &texts)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    for (int field = 0; field < LayoutFieldCount; ++field)
+        settings.setValue(QLatin1String(layoutKeys[field]), texts.fields[field]);
+    for (int row = 0; row < texts.rows.size(); ++row) {
+        for (int column = 0; column < 8; ++column)
+            settings.setValue(areaKey(row, column), texts.rows[row][column]);
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

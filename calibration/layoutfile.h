@@ -1,0 +1,34 @@
+#pragma once
+// Multi-area layout files: an INI file (QSettings' own format) with the seven layout fields under
+// "Layout/" and each table row's eight cells under "Area<n>/", every value the text the editor
+// shows. They live in the "calibrate" folder of the working directory. GUI thread.
+
+#include "calibration/multiarealayout.h"
+
+#include <QString>
+
+// QDir::currentPath() + "/calibrate/"
+QString layoutFolder();
+// Creates the folder when it is missing; false when it cannot be created.
+bool makeLayoutFolder();
+
+enum class LayoutFileStatus {
+    Read,
+    Unreadable,   // missing, unreadable, or not in INI form
+    NotALayout,   // none of the seven layout keys
+    TooManyAreas, // "Layout/areas" above 25
+};
+
+struct LayoutFileRead
+{
+    LayoutFileStatus status = LayoutFileStatus::Unreadable;
+    LayoutTexts texts; // only when Read: missing keys give empty texts
+};
+
+// Reads a layout. Rows come from "Layout/areas" (not a number or negative: none); a missing
+// "Area" group gives empty cells. Anything but Read leaves `texts` empty.
+LayoutFileRead readLayoutFile(const QString &path);
+
+// Writes the texts as they stand, over the keys of an existing file (its other keys stay).
+// False when the file was not written.
+bool writeLayoutFile(const QString &path, const LayoutTexts &texts);

@@ -1,0 +1,395 @@
+// Calibration runs and downloads over the real link and the simulated frame. The target window's
+// capture ticks and the settings window's progress ticks are stepped by hand; inside the target
+// window's modal loop a zero-interval timer moves the frame's clock.
+
+#include "calibration/calibrationblock.h"
+#include "calibration/subw_calibrate.h"
+#include "calibration/subw_calibrateconf.h"
+#include "platform/displayinfo.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
+
+#include "support/bytediff.h"
+#include "support/calibrationlinkhooks.h"
+#include "support/simulatedlinkrig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+constexpr quint32 calibrationAddress = 0x4800;
+constexpr int captureTickMs = 30; // frame time between two capture ticks: three touch frames
+// Texts in Simplified Chinese, the language the windows load without a stored choice.
+const QString downloadFinished = QStringLiteral("下载完成");
+const QString downloadWait = QStringLiteral("正在下载... ");
+
+// Where the frame sees a finger on a target: a slightly turned, scaled and shifted map.
+QPoint trueMap(qint32 x, qint32 y)
+{
+    return QPoint(int(0.9 * x + 0.02 * y + 1200), int(-0.01 * x + 0.95 * y + 800));
+}
+
+QByteArray bytes(const std::array<quint8, CALIBRATION_IMAGE_SIZE> &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()));
+}
+
+QByteArray golden(const char *name)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Bench
+{
+    QTemporaryDir dir;
+    QString previousDir = QDir::currentPath();
+    SimulatedLinkRig<CalibrationLinkHooks> rig;
+    std::shared_ptr<FrameSim> frame;
+    FakeDisplayInfo display;
+    subw_calibrateConf window{nullptr, &display};
+    QStringList notices;
+    QStringList warnings;
+    QString savePath;
+    bool confirm = true;
+    bool connected = false;
+    int watchdogMs = 20000;
+    bool watchdogFired = false;
+    int escapeAtMs = -1;
+
+    explicit Bench(const FrameSim::DeviceProfile &profile = FrameSim::DeviceProfile::standard())
+        : frame(rig.backend.addFrame())
+    {
+        QDir::setCurrent(dir.path());
+        frame->setProfile(profile);
+        HIDSendThread = &rig.link;
+        calibrateConfWindow = &window;
+        setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
+        setWarningHandlerForTests(
+            [this](QWidget *, const QString &, const QString &text) { warnings << text; });
+        setConfirmHandlerForTests([this](QWidget *, const QString &) { return confirm; });
+        setSaveFileHandlerForTests([this](QWidget *, const QString &, const QString &,
+                                          const QString &) { return savePath; });
+        frame->setTouchSource([this](qint64) { return finger(); });
+        connected = rig.connect();
+        window.show();
+        frame->clearReceived();
+    }
+
+    ~Bench()
+    {
+        frame->setTouchSource({});
+        window.hide();
+        delete calibrateWindow.data();
+        calibrateConfWindow = nullptr;
+        HIDSendThread = nullptr;
+        setNoticeHandlerForTests({});
+        setWarningHandlerForTests({});
+        setConfirmHandlerForTests({});
+        setSaveFileHandlerForTests({});
+        QDir::setCurrent(previousDir);
+    }
+
+    // One point on the current target, a new id per target: each target is touched afresh.
+    std::vector<FrameSim::TouchReport> finger() const
+    {
+        if (!calibrateWindow || calibrateWindow->isHidden())
+            return {};
+        const int current = calibrateWindow->captureMachine().currentPoint;
+        if (current >= calibrationCapture.count)
+            return {};
+        const CalibrationPoint &target = calibrationCapture.points[size_t(current)];
+        const QPoint at = trueMap(target.targetX, target.targetY);
+        FrameSim::TouchReport touch;
+        touch.x = quint16(at.x());
+        touch.y = quint16(at.y());
+        touch.width = touch.height = 120;
+        touch.id = quint8(1 + current);
+        return {touch};
+    }
+
+    // Clicks a button whose slot may run the target window modally; the modal loop gets the
+    // frame's time and the capture ticks, and Esc from the watchdog.
+    void clickThroughRun(const char *button)
+    {
+        QTimer driver;
+        int elapsed = 0;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (!calibrateWindow || calibrateWindow->isHidden())
+                return;
+            rig.run(SimulatedLinkRig<>::tickMs);
+            elapsed += SimulatedLinkRig<>::tickMs;
+            if (elapsed % captureTickMs == 0)
+                calibrateWindow->capturePointStep();
+            const bool escape = elapsed == escapeAtMs;
+            if (elapsed >= watchdogMs)
+                watchdogFired = true;
+            if ((escape || watchdogFired) && calibrateWindow && !calibrateWindow->isHidden())
+                QTest::keyClick(calibrateWindow.data(), Qt::Key_Escape);
+        });
+        driver.start(0);
+        window.findChild<QPushButton *>(QLatin1String(button))->click();
+        driver.stop();
+    }
+
+    // Progress ticks with the frame's time between them, until the download has ended.
+    QStringList downloadProgress(int limitMs = 5000)
+    {
+        QStringList statuses;
+        auto *status = window.findChild<QLineEdit *>(QStringLiteral("lineEdit_status"));
+        for (int t = 0; t < limitMs && window.downloadTimer.isActive(); t += 100) {
+            rig.run(100);
+            window.downloadStep();
+            statuses << status->text();
+        }
+        rig.run(100);
+        return statuses;
+    }
+
+    std::vector<FrameSim::BlockEvent> committed() const
+    {
+        std::vector<FrameSim::BlockEvent> events;
+        for (const FrameSim::BlockEvent &event : frame->blockEvents())
+            if (event.kind == FrameSim::BlockEvent::Committed)
+                events.push_back(event);
+        return events;
+    }
+
+    // The first payload bytes of every report-mode command (0x21) the frame received.
+    QStringList modeCommands() const
+    {
+        QStringList modes;
+        for (const FrameSim::ReceivedReport &report : frame->received())
+            if (report.bytes.size() > 3 && quint8(report.bytes[1]) == 0x21)
+                modes << QString(report.bytes.mid(2, 2).toHex(' '));
+        return modes;
+    }
+};
+
+bool close(double actual, double expected, double tolerance)
+{
+    return std::fabs(actual - expected) <= tolerance;
+}
+} // namespace
+
+class tst_calibrationrun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { subw_calibrate::setCaptureIntervalForTests(0); }
+
+    void init()
+    {
+        resetCalibrationState();
+        setScreenRectForTests([](int) { return QRect(0, 0, 1920, 1080); });
+    }
+
+    void cleanup() { setScreenRectForTests({}); }
+
+    void wholeSingleAreaRun()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.clickThroughRun("pushButton_startCal");
+        QVERIFY(!bench.watchdogFired);
+        QVERIFY(calibrateWindow);
+        QVERIFY(calibrateWindow->isHidden());
+        QCOMPARE(calibrateWindow->parent(), &bench.window);
+        QVERIFY(calibrationCapture.complete());
+        QCOMPARE(int(calibrationCapture.count), 5);
+        QVERIFY(savedCapture.complete());
+
+        // The coefficients undo the finger's map.
+        const Coefficients k = bench.window.calibrationBlock.k[0].K;
+        const double inverse[4] = {0.95 / 0.8552, -0.02 / 0.8552, 0.01 / 0.8552, 0.9 / 0.8552};
+        QVERIFY2(close(k[0], inverse[0], 1e-3 * inverse[0]), qPrintable(QString::number(k[0])));
+        QVERIFY(close(k[1], inverse[1], 1e-3 * std::fabs(inverse[1])));
+        QVERIFY(close(k[3], inverse[2], 1e-3 * inverse[2]));
+        QVERIFY(close(k[4], inverse[3], 1e-3 * inverse[3]));
+        QVERIFY(close(k[2], -1314.31, 3.0));
+        QVERIFY(close(k[5], -855.94, 3.0));
+
+        // The result shows the six coefficients; it came once the write was accepted.
+        QCOMPARE(bench.notices.size(), 1);
+        const QString result = bench.notices.first();
+        QVERIFY(result.startsWith(QStringLiteral("校准完成！\n")));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(result.contains(
+                         QStringLiteral("K%1: %2\n").arg(i).arg(double(k[size_t(i)]), 0, 'g', 6)),
+                     qPrintable(result));
+        QVERIFY(result.contains(QStringLiteral("平均误差:")));
+
+        // The frame was in the calibration mode while the window was shown, and off after it.
+        bench.rig.run(50);
+        QCOMPARE(bench.modeCommands(), (QStringList{"03 aa", "00 00"}));
+
+        const QStringList statuses = bench.downloadProgress();
+        QVERIFY(!statuses.isEmpty());
+        QCOMPARE(statuses.last(), downloadFinished);
+        for (int i = 0; i + 1 < statuses.size(); ++i)
+            QVERIFY2(statuses[i].startsWith(downloadWait) && statuses[i].endsWith(QLatin1Char('%')),
+                     qPrintable(statuses[i]));
+        // A run shows its result, not the finish box.
+        QCOMPARE(bench.notices.size(), 1);
+        QVERIFY(!bench.window.downloading);
+
+        const auto events = bench.committed();
+        QCOMPARE(int(events.size()), 1);
+        QCOMPARE(int(events[0].type), 7);
+        QCOMPARE(events[0].address, calibrationAddress);
+        const QByteArray image = bytes(bench.window.calibrationImage);
+        const QByteArray flashed = bench.frame->flash(calibrationAddress, CALIBRATION_IMAGE_SIZE);
+        QVERIFY2(flashed == image, qPrintable(byteDiff(image, flashed)));
+        QCOMPARE(image.left(14).toHex(' '),
+                 QByteArray("01 00 00 00 02 02 00 40 00 00 00 40 00 00"));
+        // Reboots after the block: two from the link, two from the finished download.
+        QVERIFY(bench.frame->receivedCount(0x11) >= 2);
+
+        // The direction re-download with the run's direction sends the run's block again.
+        bench.notices.clear();
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_dirChangedDl"))->click();
+        QCOMPARE(bench.notices.size(), 1);
+        QVERIFY(bench.notices.first().startsWith(QStringLiteral("校准完成！\n")));
+        QCOMPARE(bytes(bench.window.calibrationImage), image);
+        bench.downloadProgress();
+        QCOMPARE(int(bench.committed().size()), 2);
+        QCOMPARE(bench.frame->flash(calibrationAddress, CALIBRATION_IMAGE_SIZE), image);
+    }
+
+    void escapeLeavesTheCaptureIncomplete()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.escapeAtMs = 400; // during the first target
+        bench.clickThroughRun("pushButton_startCal");
+        QVERIFY(!bench.watchdogFired);
+        QVERIFY(!calibrationCapture.complete());
+        QVERIFY(bench.notices.isEmpty());
+        QVERIFY(!bench.window.downloadTimer.isActive());
+        bench.rig.run(200);
+        QCOMPARE(bench.frame->lastModeBytes(), QByteArray::fromHex("0000"));
+        QVERIFY(bench.frame->blockEvents().empty());
+        // Nothing to re-download either.
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_dirChangedDl"))->click();
+        QCOMPARE(bench.notices,
+                 QStringList{QStringLiteral("无校准数据，请先校准！") + noticeBlanks});
+    }
+
+    void oldFirmwareIsRefused()
+    {
+        Bench bench(FrameSim::DeviceProfile::bootCode25());
+        QVERIFY(bench.connected);
+        bench.clickThroughRun("pushButton_startCal");
+        QCOMPARE(bench.notices,
+                 QStringList{QStringLiteral("固件版本太低，不支持该功能。") + noticeBlanks});
+        QVERIFY(!calibrateWindow);
+        bench.rig.run(200);
+        QVERIFY(bench.frame->blockEvents().empty());
+        QVERIFY(bench.modeCommands().isEmpty());
+    }
+
+    void restoreDefaultWritesTheIdentity()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();
+        const QStringList statuses = bench.downloadProgress();
+        QCOMPARE(statuses.last(), downloadFinished);
+        // Not a run's download: it ends with the finish box.
+        QCOMPARE(bench.notices, QStringList{downloadFinished});
+        const QByteArray expected = golden("calibration_restore_default.bin");
+        const QByteArray flashed = bench.frame->flash(calibrationAddress, CALIBRATION_IMAGE_SIZE);
+        QVERIFY2(flashed == expected, qPrintable(byteDiff(expected, flashed)));
+        QCOMPARE(int(bench.committed().size()), 1);
+    }
+
+    void restoreDefaultAskedNoWritesNothing()
+    {
+        Bench bench;
+        bench.confirm = false;
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();
+        QVERIFY(!bench.window.downloadTimer.isActive());
+        bench.rig.run(500);
+        QVERIFY(bench.frame->blockEvents().empty());
+    }
+
+    void unplugDuringTheDownloadIsAFailure()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();
+        QVERIFY(bench.window.downloadTimer.isActive());
+        bench.frame->unplug();
+        const QStringList statuses = bench.downloadProgress();
+        QVERIFY(!statuses.contains(downloadFinished));
+        QCOMPARE(statuses.last(), QStringLiteral("校准数据下载失败！"));
+        QCOMPARE(bench.notices, QStringList{QStringLiteral("校准数据下载失败！") + noticeBlanks});
+        QVERIFY(bench.committed().empty());
+    }
+
+    void operationDuringAWriteIsRefused()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        CalibrationBlock first;
+        setSingleAreaBlock(first, {1.1f, 0, -10, 0, 0.9f, 20}, std::nullopt);
+        QVERIFY(bench.window.sendCalibrationBlock(first, false));
+        const QByteArray image = bytes(bench.window.calibrationImage);
+        // The link is still writing: a restore default must not touch what it reads.
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();
+        QCOMPARE(bench.notices, QStringList{QStringLiteral("设备忙，请稍后再试！") + noticeBlanks});
+        QCOMPARE(bytes(bench.window.calibrationImage), image);
+        QCOMPARE(bench.window.calibrationBlock.k[0].K, first.k[0].K);
+        bench.downloadProgress();
+        QCOMPARE(bench.frame->flash(calibrationAddress, CALIBRATION_IMAGE_SIZE), image);
+    }
+
+    void exportAfterRestoreDefault()
+    {
+        Bench bench;
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();
+        bench.downloadProgress();
+        calibrationCapture.flags = CAPTURE_COMPLETE;
+        // A name outside every legacy code page is written as chosen.
+        bench.savePath = bench.dir.filePath(QStringLiteral("校准 калибровка 😀.cfg"));
+        bench.notices.clear();
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_exportResult"))->click();
+        QVERIFY(bench.warnings.isEmpty());
+        QVERIFY(QDir(bench.dir.filePath(QStringLiteral("calibrate"))).exists());
+        QFile file(bench.savePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray expected = golden("calibration_identity.cfg");
+        const QByteArray written = file.readAll();
+        QVERIFY2(written == expected, qPrintable(byteDiff(expected, written)));
+    }
+
+    void exportFailures()
+    {
+        Bench bench;
+        bench.savePath = bench.dir.filePath(QStringLiteral("result.cfg"));
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_exportResult"))->click();
+        QCOMPARE(bench.notices,
+                 QStringList{QStringLiteral("校准尚未完成，校准数据无效！") + noticeBlanks});
+        QVERIFY(!QFile::exists(bench.savePath));
+
+        calibrationCapture.flags = CAPTURE_COMPLETE;
+        bench.savePath = bench.dir.filePath(QStringLiteral("missing/folder/result.cfg"));
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_exportResult"))->click();
+        QCOMPARE(bench.warnings, QStringList{QStringLiteral("无法创建文件！") + noticeBlanks});
+
+        // A cancelled dialog ends the export quietly.
+        bench.savePath.clear();
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_exportResult"))->click();
+        QCOMPARE(bench.warnings.size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_calibrationrun)
+#include "tst_calibrationrun.moc"

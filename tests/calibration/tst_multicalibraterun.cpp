@@ -1,0 +1,290 @@
+// The multi-area run and re-download over the real link and the simulated frame: the frame's
+// touches follow the target window's current target through a distortion of each area, the
+// capture ticks and the frame's clock are driven from a timer inside the windows' modal loops,
+// and the block the frame commits is read back from its flash.
+
+#include "calibration/subdialog_orientation.h"
+#include "calibration/subw_calibrate.h"
+#include "calibration/subw_calibrateconf.h"
+#include "calibration/subw_multicalibrate.h"
+#include "platform/displayinfo.h"
+#include "windowkit/globals.h"
+#include "windowkit/windowsupport.h"
+
+#include "support/blockfields.h"
+#include "support/calibrationlinkhooks.h"
+#include "support/simulatedlinkrig.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+// Where the frame sees a finger on a target: touch = D(target), one affine D per area.
+struct Distortion
+{
+    double a, b, c, d, e, f;
+    QPointF touchOf(double x, double y) const { return {a * x + b * y + c, d * x + e * y + f}; }
+};
+const Distortion distortions[2] = {{0.9, 0.02, 900, -0.01, 1.05, -400},
+                                   {0.95, 0.0, 1000, 0.0, 0.97, 500}};
+
+constexpr int captureTickMs = 30; // frame time between two capture ticks: three touch frames
+constexpr int targetWindowLimitMs = 60000; // a capture that takes longer is abandoned with Esc
+
+// Counts the shows of the target window, one per area it calibrates.
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<subw_calibrate *>(watched))
+            ++shows;
+        return false;
+    }
+};
+
+// A connected frame, the multi-area window shown on a 1920 x 1080 screen, and the driver that
+// plays the technician inside the modal loops.
+struct RunBench
+{
+    SimulatedLinkRig<CalibrationLinkHooks> rig;
+    std::shared_ptr<FrameSim> frame;
+    FakeDisplayInfo display;
+    subw_calibrateConf settings{nullptr, &display};
+    subw_multiCalibrate window;
+    QStringList notices;
+    QTimer driver;
+    bool connected = false;
+    ShowCounter targetShows;
+    int escInArea = -1; // leave the target window of this area with Esc
+    int dialogDirection = -1;
+    qint64 shownAtMs = 0;
+    int lastShow = 0;
+
+    RunBench()
+    {
+        setScreenRectForTests([](int) { return QRect(0, 0, 1920, 1080); });
+        subw_calibrate::setCaptureIntervalForTests(0);
+        frame = rig.backend.addFrame();
+        HIDSendThread = &rig.link;
+        calibrateConfWindow = &settings;
+        setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
+        connected = rig.connect();
+        frame->setTouchSource([this](qint64) { return touches(); });
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [this] { drive(); });
+        driver.start();
+        qApp->installEventFilter(&targetShows);
+        // Opened from the settings window, as the program does.
+        settings.show();
+        window.show();
+    }
+
+    ~RunBench()
+    {
+        driver.stop();
+        qApp->removeEventFilter(&targetShows);
+        frame->setTouchSource({});
+        window.hide();
+        settings.hide();
+        delete calibrateWindow.data();
+        delete orientationDialog.data();
+        calibrateConfWindow = nullptr;
+        HIDSendThread = nullptr;
+        setNoticeHandlerForTests({});
+        setScreenRectForTests({});
+        subw_calibrate::setCaptureIntervalForTests(100);
+    }
+
+    // The area whose targets are up: areas are side by side, A2 starts 720 pixels in.
+    static int currentArea() { return calibrationArea.x > 0 ? 1 : 0; }
+
+    std::vector<FrameSim::TouchReport> touches() const
+    {
+        if (!calibrateWindow || calibrateWindow->isHidden())
+            return {};
+        const int point = calibrateWindow->captureMachine().currentPoint;
+        if (point >= calibrationCapture.count)
+            return {};
+        const CalibrationPoint &target = calibrationCapture.points[size_t(point)];
+        const QPointF touch = distortions[currentArea()].touchOf(target.targetX, target.targetY);
+        FrameSim::TouchReport report;
+        report.x = quint16(std::lround(touch.x()));
+        report.y = quint16(std::lround(touch.y()));
+        report.width = report.height = 120;
+        report.id = quint8(1 + point + 20 * currentArea()); // a new finger for each target
+        report.status = 9;
+        return {report};
+    }
+
+    void drive()
+    {
+        if (orientationDialog && orientationDialog->isVisible()) {
+            if (dialogDirection >= 0)
+                orientationDialog->findChild<QComboBox *>("comboBox_displayDir")
+                    ->setCurrentIndex(dialogDirection);
+            orientationDialog->accept();
+            return;
+        }
+        if (!calibrateWindow || !calibrateWindow->isVisible())
+            return;
+        if (targetShows.shows != lastShow) {
+            lastShow = targetShows.shows;
+            shownAtMs = rig.elapsedMs;
+        }
+        if (currentArea() == escInArea || rig.elapsedMs - shownAtMs > targetWindowLimitMs) {
+            QTest::keyClick(calibrateWindow.data(), Qt::Key_Escape);
+            return;
+        }
+        rig.run(SimulatedLinkRig<CalibrationLinkHooks>::tickMs);
+        if (rig.elapsedMs % captureTickMs == 0)
+            calibrateWindow->capturePointStep();
+    }
+
+    void click(const char *name) { window.findChild<QPushButton *>(name)->click(); }
+
+    // The blocks the frame committed, after the download's progress ticks have run to its end.
+    std::vector<FrameSim::BlockEvent> committedBlocks()
+    {
+        for (int t = 0; t < 5000 && settings.downloadTimer.isActive(); t += 100) {
+            rig.run(100);
+            settings.downloadStep();
+        }
+        rig.run(100);
+        std::vector<FrameSim::BlockEvent> committed;
+        for (const FrameSim::BlockEvent &event : frame->blockEvents())
+            if (event.kind == FrameSim::BlockEvent::Committed)
+                committed.push_back(event);
+        return committed;
+    }
+
+    QByteArray calibrationFlash() const
+    {
+        return frame->flash(rig.link.flashMap.calibrationAddress, 2048);
+    }
+
+    // Coefficient set `area` of the flash maps each distorted target back onto the target.
+    bool setUndoesDistortion(const QByteArray &flash, int area) const
+    {
+        float k[6];
+        for (int j = 0; j < 6; ++j)
+            k[j] = floatAt(flash, 14 + 32 * area + 4 * j);
+        const double left = area == 0 ? 1000 : 13000;
+        for (const QPointF &target : {QPointF(left, 2000), QPointF(left + 8000, 30000),
+                                      QPointF(left + 4000, 16000)}) {
+            const QPointF touch = distortions[area].touchOf(target.x(), target.y());
+            const double x = k[0] * touch.x() + k[1] * touch.y() + k[2];
+            const double y = k[3] * touch.x() + k[4] * touch.y() + k[5];
+            if (std::abs(x - target.x()) > 4 || std::abs(y - target.y()) > 4) {
+                qWarning("area %d maps (%g, %g) to (%g, %g)", area, target.x(), target.y(), x, y);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+const QString defaultRangeText = QStringLiteral("触摸坐标范围：(0,0) to (32767,32767)\n"
+                                                "0: x0=0, y0=0, x1=12288, y1=32768\n"
+                                                "1: x0=12288, y0=0, x1=32768, y1=32768\n");
+} // namespace
+
+class tst_multicalibraterun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { firstResizePending = false; }
+
+    void twoAreaRunWritesTheMultiAreaBlock()
+    {
+        RunBench bench;
+        QVERIFY(bench.connected);
+        bench.click("pushButton_start");
+        QCOMPARE(bench.targetShows.shows, 2);
+        QCOMPARE(bench.notices.size(), 2);
+        QCOMPARE(bench.notices[0], defaultRangeText);
+        const QString report = bench.notices[1];
+        QVERIFY2(QRegularExpression("^\n区域0: 平均误差:[0-9.e-]+像素 / [0-9.e-]+mm\n"
+                                    "\n区域1: 平均误差:[0-9.e-]+像素 / [0-9.e-]+mm\n$")
+                     .match(report)
+                     .hasMatch(),
+                 qPrintable(report));
+        QVERIFY(bench.window.capturesStored);
+
+        const std::vector<FrameSim::BlockEvent> blocks = bench.committedBlocks();
+        QCOMPARE(int(blocks.size()), 1);
+        QCOMPARE(blocks[0].type, quint8(7));
+        QCOMPARE(blocks[0].address, bench.rig.link.flashMap.calibrationAddress);
+        const QByteArray flash = bench.calibrationFlash();
+        const quint32 mode = qFromLittleEndian<quint32>(flash.constData());
+        QCOMPARE(mode & 0x7, quint32(0x5));
+        QCOMPARE(quint8(flash[4]), quint8(2));
+        const float layout[6] = {9200.0f, 2819.0f, 8621.6f, 2819.0f, 216.9f, 0.0f};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(floatAt(flash, 822 + 4 * i), layout[i]);
+        QCOMPARE(qFromLittleEndian<qint32>(flash.constData() + 846), 2);
+        QCOMPARE(rectAt(flash, 850), (std::array<qint32, 4>{0, 0, 12288, 32768}));
+        QCOMPARE(rectAt(flash, 866), (std::array<qint32, 4>{12288, 0, 32768, 32768}));
+        QCOMPARE(rectAt(flash, 806), (std::array<qint32, 4>{0, 0, 32767, 32767}));
+        QVERIFY(bench.setUndoesDistortion(flash, 0));
+        QVERIFY(bench.setUndoesDistortion(flash, 1));
+    }
+
+    void escInTheSecondAreaWritesNothing()
+    {
+        RunBench bench;
+        QVERIFY(bench.connected);
+        bench.escInArea = 1;
+        bench.click("pushButton_start");
+        QCOMPARE(bench.targetShows.shows, 2);
+        QCOMPARE(bench.notices.size(), 1);
+        QVERIFY2(bench.notices[0].startsWith("\n区域0: ") && !bench.notices[0].contains("区域1"),
+                 qPrintable(bench.notices[0]));
+        QVERIFY(!bench.window.capturesStored);
+        QVERIFY(bench.committedBlocks().empty());
+        QVERIFY(!calibrationCapture.complete());
+        QVERIFY(bench.window.areaCaptures[0].complete());
+    }
+
+    void reDownloadWithoutARun()
+    {
+        RunBench bench;
+        bench.click("pushButton_changeOrientation");
+        QCOMPARE(bench.notices, QStringList{"无校准数据，请先校准！       "});
+        QCOMPARE(bench.targetShows.shows, 0);
+        QVERIFY(bench.committedBlocks().empty());
+    }
+
+    void reDownloadTurnsTheRectanglesWithoutTargets()
+    {
+        RunBench bench;
+        QVERIFY(bench.connected);
+        bench.click("pushButton_start");
+        QCOMPARE(int(bench.committedBlocks().size()), 1);
+        const QByteArray first = bench.calibrationFlash();
+        bench.notices.clear();
+
+        bench.dialogDirection = 2;
+        bench.click("pushButton_changeOrientation");
+        QCOMPARE(calibrateConfWindow->comboBox_displayDir->currentIndex(), 2);
+        QCOMPARE(bench.targetShows.shows, 2);
+        QCOMPARE(bench.notices.size(), 2);
+        QVERIFY(bench.notices[0].contains("0: x0=20480, y0=0, x1=32768, y1=32768\n"));
+        QVERIFY2(bench.notices[1].startsWith("\n区域0: 平均误差: "), qPrintable(bench.notices[1]));
+        QCOMPARE(int(bench.committedBlocks().size()), 2);
+        const QByteArray flash = bench.calibrationFlash();
+        QCOMPARE(rectAt(flash, 850), (std::array<qint32, 4>{20480, 0, 32768, 32768}));
+        QCOMPARE(rectAt(flash, 866), (std::array<qint32, 4>{0, 0, 20480, 32768}));
+        // The targets turn with the picture, so the sets differ from the run's.
+        QVERIFY(flash.mid(14, 24) != first.mid(14, 24));
+    }
+};
+
+QTEST_MAIN(tst_multicalibraterun)
+#include "tst_multicalibraterun.moc"
