@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/featurewindows.h"
+#include "tuio/subw_tuio.h"
 #include "windowkit/globals.h"
 #include "app/signalviewwindowpeers.h"
 #include "calibration/subw_calibrateconf.h"
@@ -55,9 +56,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
             ui->retranslateUi(this);
         setTitle(false);
     }
-    for (QPushButton *button : unavailableButtons())
-        button->setEnabled(false);
-    noteUnavailableButtons();
 
     // A stored 1 or 2 runs the language slot; 0 is selected already.
     const int stored = storedLanguage();
@@ -86,28 +84,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::setButtonsEnabled(bool enabled)
 {
-    for (QPushButton *button :
-         {ui->puBn_diag, ui->puBn_productInfo, ui->puBn_showSgn, ui->puBn_calibration,
-          ui->puBn_drawPoint})
+    for (QPushButton *button : {ui->puBn_diag, ui->puBn_tuio, ui->puBn_productInfo,
+                                ui->puBn_showSgn, ui->puBn_calibration, ui->puBn_drawPoint})
         button->setEnabled(enabled);
-}
-
-QList<QPushButton *> MainWindow::unavailableButtons() const
-{
-    return {ui->puBn_tuio};
 }
 
 void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
-    noteUnavailableButtons();
-}
-
-void MainWindow::noteUnavailableButtons()
-{
-    const QString note = tr("This feature is not available in this build.");
-    for (QPushButton *button : unavailableButtons())
-        button->setToolTip(note);
 }
 
 void MainWindow::handleDeviceChange(int code)
@@ -185,6 +169,11 @@ void MainWindow::on_puBn_calibration_clicked()
     if (!calibrateConfWindow)
         calibrateConfWindow = new subw_calibrateConf(this, &display);
     calibrateConfWindow->show();
+}
+
+void MainWindow::on_puBn_tuio_clicked()
+{
+    createTuioWindow(this)->show();
 }
 
 void MainWindow::on_puBn_diag_clicked()

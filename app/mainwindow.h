@@ -25,8 +25,7 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Enables or disables the feature buttons (not the about button). The button of the TUIO
-    // window, which this build does not have, stays disabled.
+    // Enables or disables the feature buttons (not the about button).
     void setButtonsEnabled(bool enabled);
 
     // A device-change notice: arrival (0x8000), completed removal (0x8004) or a node change (7)
@@ -49,15 +48,14 @@ private slots:
     void on_puBn_productInfo_clicked();
     void on_puBn_showSgn_clicked();
     void on_puBn_diag_clicked();
+    void on_puBn_tuio_clicked();
     void on_puBn_calibration_clicked();
     void on_puBn_drawPoint_clicked();
 
 private:
     void scanDevices();
-    // The form's texts, then the notes on the buttons of the missing windows.
+    // The form's texts.
     void retranslate();
-    void noteUnavailableButtons();
-    QList<QPushButton *> unavailableButtons() const;
     void setTitle(bool connected);
     bool linkConnected() const;
 

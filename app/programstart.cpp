@@ -1,7 +1,6 @@
 #include "app/programstart.h"
 
 #include "app/featurewindows.h"
-#include "windowkit/globals.h"
 #include "app/hidbackendchoice.h"
 #include "app/mainwindow.h"
 #include "app/qdebugstream.h"
@@ -12,8 +11,11 @@
 #include "platform/displayinfo.h"
 #include "platform/logline.h"
 #include "views/subw_draw.h"
+#include "tuio/subw_tuio.h"
+#include "windowkit/globals.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTextCodec>
 #include <QTextEdit>
 
@@ -22,7 +24,41 @@
 namespace {
 // How long teardown waits for the I/O thread to leave its loop.
 constexpr unsigned long ioThreadWaitMs = 2000;
+
+bool restartRequested = false;
+
+ProgramStarter &starterOverride()
+{
+    static ProgramStarter starter;
+    return starter;
+}
+
+void startAgainWithTuio()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments{QStringLiteral("-tuio")};
+    if (starterOverride()) {
+        starterOverride()(program, arguments);
+        return;
+    }
+    if (!QProcess::startDetached(program, arguments))
+        LOG_LINE(QStringLiteral("restart failed: ") + program);
+}
 } // namespace
+
+void setProgramStarterForTests(ProgramStarter starter)
+{
+    starterOverride() = std::move(starter);
+}
+
+void requestRestartWithTuio()
+{
+    restartRequested = true;
+    if (HIDSendThread && HIDSendThread->isRunning())
+        HIDSendThread->requestQuit(1);
+    else
+        QCoreApplication::exit(1);
+}
 
 QTextEdit *createLogWidget(QWidget *parent)
 {
@@ -50,7 +86,7 @@ int runProgram(int argc, char **argv)
     programPath = argc > 0 ? argv[0] : "";
     const StartOptions options = parseStartOptions(argc, argv);
     if (options.showTuio)
-        LOG_LINE(QStringLiteral("-tuio: the TUIO service manager is not available in this build"));
+        createTuioWindow(window)->show();
     oldAdMode = options.oldAdMode ? 1 : 0;
 
     createStartupWindows(window);
@@ -69,5 +105,9 @@ int runProgram(int argc, char **argv)
     delete window;
     // Shown once, the draw test left the main window, which therefore did not take it along.
     delete drawWindow.data();
+    if (restartRequested) {
+        restartRequested = false;
+        startAgainWithTuio();
+    }
     return result;
 }

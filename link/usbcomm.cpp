@@ -70,6 +70,10 @@ void usbcommuncation::run()
         if (!pass.received && !pass.wroteChunks)
             msleep(1);
     }
+    // A block write accepted before the quit still goes out whole, or ends by its own rules:
+    // the quit never leaves the frame with half a block.
+    while (bulkState == BulkState::Running)
+        runPass();
     finishRun();
 }
 
@@ -79,7 +83,7 @@ void usbcommuncation::finishRun()
         Close_Current_Hid();
         writeLogText(QStringLiteral("\nQuit!\n"));
         if (QCoreApplication::instance())
-            QCoreApplication::exit(0);
+            QCoreApplication::exit(quitExitCode);
     };
     // The device belongs to the GUI thread once the loop has ended; close it there.
     if (QCoreApplication::instance() && QThread::currentThread() != thread())

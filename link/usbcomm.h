@@ -158,6 +158,15 @@ public:
 
     // ---- Shared state -----------------------------------------------------------------------
     std::atomic<bool> quitRequested{false}; // set by the main window's close handler
+    // The application's exit code once the loop has ended its last pass.
+    std::atomic<int> quitExitCode{0};
+    // Any thread: the loop ends after its current pass (a block write runs to its end first),
+    // then the application exits with the code.
+    void requestQuit(int exitCode)
+    {
+        quitExitCode = exitCode;
+        quitRequested = true;
+    }
     std::atomic<int> connected{0};          // a device is open and commands may be queued
     std::atomic<int> deviceReady{0};        // the status query has finished
     std::atomic<int> usbRev{0};             // input reports kept by the I/O thread

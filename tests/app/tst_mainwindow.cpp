@@ -1,6 +1,7 @@
 #include "windowkit/globals.h"
 #include "app/hidbackendchoice.h"
 #include "app/mainwindow.h"
+#include "tuio/subw_tuio.h"
 #include "app/qdebugstream.h"
 #include "app/windowlinkhooks.h"
 #include "calibration/subw_calibrate.h"
@@ -282,9 +283,8 @@ private slots:
         QVERIFY(window.findChild<QPushButton *>("puBn_about")->isEnabled());
         window.setButtonsEnabled(true);
         for (const char *name : {"puBn_diag", "puBn_productInfo", "puBn_showSgn",
-                                 "puBn_calibration", "puBn_drawPoint"})
+                                 "puBn_calibration", "puBn_drawPoint", "puBn_tuio"})
             QVERIFY2(window.findChild<QPushButton *>(name)->isEnabled(), name);
-        QVERIFY(!window.findChild<QPushButton *>("puBn_tuio")->isEnabled());
     }
 
     void aboutButtonOpensOneAboutBox()
@@ -405,29 +405,27 @@ private slots:
         QCOMPARE(window.size(), window.minimumSize());
     }
 
-    void unavailableFeaturesStayDisabled_data()
+    void tuioButtonOpensOneTuioWindow()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("TUIO") << QStringLiteral("puBn_tuio");
-    }
-    void unavailableFeaturesStayDisabled()
-    {
-        QFETCH(QString, name);
-        setNoticeHandlerForTests([](QWidget *, const QString &) {});
+        QStringList notices;
+        setNoticeHandlerForTests([&](QWidget *, const QString &text) { notices << text; });
         LinkedWindow linked;
-        QVERIFY(linked.connectFrame());
-        QCOMPARE(HIDSendThread->deviceReady.load(), 1);
-        QPushButton *unavailable = linked.button(qPrintable(name));
-        // The status query's end enables the feature buttons, but not these.
-        QVERIFY(linked.button("puBn_diag")->isEnabled());
-        QVERIFY(!unavailable->isEnabled());
-        QCOMPARE(unavailable->toolTip(), QStringLiteral("此版本不提供该功能。"));
-        linked.window.setButtonsEnabled(true);
-        QVERIFY(!unavailable->isEnabled());
-        // A language change renews the form's texts; the note stays, in the new language.
-        field<QComboBox>(&linked.window, "cmBox_laguSelect")->setCurrentIndex(1);
-        QVERIFY(unavailable->toolTip().contains(QStringLiteral("not available")));
-        QVERIFY(!unavailable->isEnabled());
+        QPushButton *tuio = linked.button("puBn_tuio");
+        linked.connectFrame();
+        QVERIFY(tuio->isEnabled());
+        QCOMPARE(tuio->toolTip(), QString());
+        QTest::mouseClick(tuio, Qt::LeftButton);
+        QVERIFY(tuioWindow);
+        QCOMPARE(tuioWindow->parent(), &linked.window);
+        QVERIFY(tuioWindow->isVisible());
+        // This system's services: without a service manager the window says so.
+        QVERIFY(!notices.isEmpty());
+        subw_tuio *first = tuioWindow;
+        tuioWindow->hide();
+        QTest::mouseClick(tuio, Qt::LeftButton);
+        QCOMPARE(tuioWindow.data(), first);
+        tuioWindow->hide();
+        setNoticeHandlerForTests({});
     }
 
     void featureButtonsOpenTheirWindows()

@@ -13,6 +13,7 @@
 #include "deviceinfo/subw_productinfo.h"
 #include "link/linkglobals.h"
 #include "link/usbcomm.h"
+#include "tuio/subw_tuio.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_draw.h"
 
@@ -29,38 +30,22 @@
 #include <iostream>
 #include <thread>
 
-namespace {
-int failures = 0;
+#include "support/wholeprogramrun.h"
 
-void check(bool condition, const char *what)
-{
-    std::fprintf(stderr, "%s: %s\n", condition ? "PASS" : "FAIL", what);
-    if (!condition)
-        ++failures;
-}
-} // namespace
+using namespace wholeprogram;
 
 int main(int argc, char **argv)
 {
     // The program starts and quits for real here (its I/O thread, the event loop, the frame on
     // the real clock), so it takes real time; the watchdog only ends a run that hangs.
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(120));
-        std::fprintf(stderr, "FAIL: watchdog: the program did not end\n");
-        std::_Exit(99);
-    }).detach();
+    startWatchdog();
 
     qputenv("TOUCHFRAME_SIMULATOR", "1");
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
 
-    // A private application folder, so the language store never touches the build's lan/.
     QTemporaryDir folder;
-    QDir(folder.path()).mkpath("lan");
-    for (const char *name : {"cns.qm", "en.qm", "cnt.qm"})
-        QFile::copy(QStringLiteral(BUILT_LAN_DIR "/") + name,
-                    folder.filePath(QStringLiteral("lan/") + name));
-    AppPaths::setAppDirForTests(folder.path());
+    useAppFolder(folder, QStringLiteral(BUILT_LAN_DIR));
 
     std::streambuf *const consoleBuffer = std::cout.rdbuf();
     bool sawConnected = false;
@@ -71,7 +56,6 @@ int main(int argc, char **argv)
     bool multiAreaWindowFirst = false;
     bool selfTestNamesFrame = false;
     bool featureButtonsEnabled = false;
-    bool missingFeaturesDisabled = false;
     bool startWindowsOrdered = false;
     bool drawTestLeftMainWindow = false;
 
@@ -113,8 +97,7 @@ int main(int argc, char **argv)
         };
         featureButtonsEnabled = enabled("puBn_diag") && enabled("puBn_productInfo") &&
                                 enabled("puBn_showSgn") && enabled("puBn_calibration") &&
-                                enabled("puBn_drawPoint");
-        missingFeaturesDisabled = !enabled("puBn_tuio");
+                                enabled("puBn_drawPoint") && enabled("puBn_tuio");
         // Shown once, the draw test has left the main window: teardown must still free it.
         mainWindow->findChild<QPushButton *>("puBn_drawPoint")->click();
         drawTestLeftMainWindow = drawWindow && !drawWindow->parent() && drawWindow->isVisible();
@@ -141,9 +124,10 @@ int main(int argc, char **argv)
     check(startWindowsHidden, "the windows made at start stay hidden");
     check(multiAreaWindowFirst, "the multi-area window made hidden at start, first of them");
     check(selfTestNamesFrame, "the self-test report names the frame from the link's device texts");
-    check(featureButtonsEnabled, "the status query enables the feature buttons, calibration and draw test among them");
-    check(missingFeaturesDisabled, "TUIO stays disabled");
+    check(featureButtonsEnabled,
+          "the status query enables the feature buttons, calibration, draw test and TUIO among them");
     check(drawTestLeftMainWindow, "the draw test's button shows it full screen without parent");
+    check(!tuioWindow, "no TUIO window without -tuio");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
     check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");

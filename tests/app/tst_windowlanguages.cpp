@@ -22,6 +22,8 @@
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "link/usbcomm.h"
+#include "platform/fakeservicelayer.h"
+#include "tuio/subw_tuio.h"
 #include "views/subdialog_report.h"
 #include "views/subw_diagnostic.h"
 #include "views/subw_signalshow.h"
@@ -450,8 +452,25 @@ bool openMultiAreaCalibration(Program &program, Opened &opened)
     return multiCalibrateWindow->isVisible();
 }
 
-// The windows of the program. The draw test and the TUIO manager join here with their openers
-// when they are built.
+bool openTuioManager(Program &program, Opened &opened)
+{
+    program.main->show();
+    if (!program.click(program.main.get(), "puBn_tuio") || !tuioWindow)
+        return false;
+    // Tests have no service manager of the system: the list comes from a fake, with two running
+    // services for the warning and a paused one for its state text.
+    auto layer = std::make_shared<FakeServiceLayer>();
+    layer->addService(QStringLiteral("OvexService1.0"), ServiceState::Running,
+                      QStringLiteral("/opt/ovex/OvexService"));
+    layer->addService(QStringLiteral("OvexService1.1"), ServiceState::Running);
+    layer->addService(QStringLiteral("OvexService2"), ServiceState::Paused);
+    tuioWindow->setServiceLayer(layer);
+    tuioWindow->refreshSettings();
+    opened.windows << tuioWindow;
+    return tuioWindow->serviceList().size() == 3;
+}
+
+// The windows of the program; a new window joins with its opener.
 const QList<QPair<const char *, WindowOpener>> &windowOpeners()
 {
     static const QList<QPair<const char *, WindowOpener>> openers = {
@@ -467,6 +486,7 @@ const QList<QPair<const char *, WindowOpener>> &windowOpeners()
         {"orientation dialog", openOrientationDialog},
         {"calibration target", openCalibrationTarget},
         {"multi-area calibration", openMultiAreaCalibration},
+        {"TUIO manager", openTuioManager},
     };
     return openers;
 }
