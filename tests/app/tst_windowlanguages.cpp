@@ -26,6 +26,7 @@
 #include "tuio/subw_tuio.h"
 #include "views/subdialog_report.h"
 #include "views/subw_diagnostic.h"
+#include "views/subw_draw.h"
 #include "views/subw_signalshow.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
@@ -234,6 +235,7 @@ struct Program
             window->hide();
         delete gainTableDialog.data(); // made without parent when the records came
         main.reset();
+        delete drawWindow.data(); // shown full screen, it has left the main window
         HIDSendThread = nullptr;
         setMessageBoxHandlerForTests({});
         setOpenFileHandlerForTests({});
@@ -452,6 +454,16 @@ bool openMultiAreaCalibration(Program &program, Opened &opened)
     return multiCalibrateWindow->isVisible();
 }
 
+// The draw test full screen, as its button opens it.
+bool openDrawTest(Program &program, Opened &opened)
+{
+    program.main->show();
+    if (!program.click(program.main.get(), "puBn_drawPoint") || !drawWindow)
+        return false;
+    opened.windows << drawWindow;
+    return drawWindow->isVisible();
+}
+
 bool openTuioManager(Program &program, Opened &opened)
 {
     program.main->show();
@@ -486,6 +498,7 @@ const QList<QPair<const char *, WindowOpener>> &windowOpeners()
         {"orientation dialog", openOrientationDialog},
         {"calibration target", openCalibrationTarget},
         {"multi-area calibration", openMultiAreaCalibration},
+        {"draw test", openDrawTest},
         {"TUIO manager", openTuioManager},
     };
     return openers;
