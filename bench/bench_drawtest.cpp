@@ -3,6 +3,7 @@
 // canvas against the 5 ms between frames at 200 frames a second. Offscreen.
 
 #include "app/featurewindows.h"
+#include "calibration/subw_multicalibrate.h"
 #include "deviceinfo/subdialog_gaintable.h"
 #include "deviceinfo/subw_productinfo.h"
 #include "views/subw_diagnostic.h"
@@ -38,6 +39,7 @@ const QSize fullHd(1920, 1080);
 std::unique_ptr<QWidget> makeStartupWindows(bool withDrawTest)
 {
     // Each set its own windows, also while earlier sets are kept.
+    multiCalibrateWindow = nullptr;
     productInfoWindow = nullptr;
     diagnosticWindow = nullptr;
     drawWindow = nullptr;
@@ -46,6 +48,7 @@ std::unique_ptr<QWidget> makeStartupWindows(bool withDrawTest)
     if (withDrawTest) {
         createStartupWindows(parent.get());
     } else {
+        multiCalibrateWindow = new subw_multiCalibrate(parent.get());
         productInfoWindow = new subw_productInfo(parent.get());
         createDiagnosticWindow(parent.get());
         gainTableDialog = new subDialog_gainTable(parent.get());
