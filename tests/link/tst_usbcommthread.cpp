@@ -120,7 +120,7 @@ private slots:
                 !link.probeRunning() && !link.statusQueryRunning() && !link.deviceReady;
             if (link.Devices.empty() || gaveUp)
                 link.refreshDevices();
-            QTest::qWait(20);
+            QTest::qWait(20); // real threads: let the I/O thread and the link timers run
         }
         QVERIFY2(link.deviceReady == 1 && !link.probeRunning(),
                  qPrintable(QStringLiteral("devices %1, connected %2, probe %3, query %4")
