@@ -151,12 +151,14 @@ bool applyTuioSettings(QDomDocument &document, const TuioSettings &values)
     return true;
 }
 
-QByteArray serializeTuioDocument(const QDomDocument &document)
+std::optional<QByteArray> serializeTuioDocument(const QDomDocument &document)
 {
     QByteArray bytes;
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     document.save(stream, 8, QDomNode::EncodingFromDocument);
     stream.flush();
+    if (!parseTuioDocument(bytes))
+        return std::nullopt;
     return bytes;
 }
 
@@ -174,7 +176,10 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
         return TuioSaveResult::Unreadable;
     if (!applyTuioSettings(*document, values))
         return TuioSaveResult::NoRoot;
-    const QByteArray content = serializeTuioDocument(*document);
+    const std::optional<QByteArray> serialized = serializeTuioDocument(*document);
+    if (!serialized)
+        return TuioSaveResult::Unreadable;
+    const QByteArray &content = *serialized;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return TuioSaveResult::WriteFailed;

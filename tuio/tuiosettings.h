@@ -48,8 +48,10 @@ std::optional<TuioSettings> loadTuioSettings(const QString &path);
 // Sets the attributes the file has to the given values, adding none. False without a
 // VantropeConfig element.
 bool applyTuioSettings(QDomDocument &document, const TuioSettings &values);
-// The document as the save writes it: 8 blanks per level, in the declared encoding.
-QByteArray serializeTuioDocument(const QDomDocument &document);
+// The document as the save writes it: 8 blanks per level, in the declared encoding. Nothing when
+// those bytes would not parse again: the DOM accepts some declarations (an encoding holding a
+// quote) that it writes back in a form it refuses, and the service could no longer read the file.
+std::optional<QByteArray> serializeTuioDocument(const QDomDocument &document);
 
 enum class TuioSaveResult { Saved, NoFolder, Unreadable, NoRoot, WriteFailed };
 // Reads the file anew, changes it and replaces it whole: a failed write keeps the old file.

@@ -22,10 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     edits.udp = TuioEndpoint{true, QStringLiteral("127.0.0.1"), QStringLiteral("3333")};
     if (!applyTuioSettings(*document, edits))
         std::abort();
-    const std::optional<QDomDocument> again = parseTuioDocument(serializeTuioDocument(*document));
-    if (!again)
-        std::abort();
-    const std::optional<TuioSettings> reread = readTuioSettings(*again);
+    // A save that would not read back is refused before anything is written.
+    const std::optional<QByteArray> saved = serializeTuioDocument(*document);
+    if (!saved)
+        return 0;
+    const std::optional<TuioSettings> reread = readTuioSettings(parseTuioDocument(*saved).value());
     if (!reread || reread->udp.has_value() != values->udp.has_value())
         std::abort();
     return 0;

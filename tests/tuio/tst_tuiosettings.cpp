@@ -287,6 +287,11 @@ private slots:
                                  << "Save VantropeConfig XML error!";
         QTest::newRow("missing") << QByteArray() << false << int(TuioSaveResult::Unreadable)
                                  << "Save VantropeConfig XML error!";
+        // Reads, but the DOM would write its declaration back as encoding=''UTF-8'.
+        QTest::newRow("declaration that would not read back")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"'UTF-8\"?>\n"
+                          "<VantropeConfig logLevel=\"3\"><UDP enabled=\"1\"/></VantropeConfig>\n")
+            << true << int(TuioSaveResult::Unreadable) << "Save VantropeConfig XML error!";
     }
     void failedSavesKeepTheFile()
     {
