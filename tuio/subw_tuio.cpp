@@ -68,13 +68,6 @@ subw_tuio::subw_tuio(QWidget *parent, std::shared_ptr<ServiceLayer> layer)
         hidden->hide();
     // The path comes from the service's configuration: shown as text, never as markup.
     ui->label_path->setTextFormat(Qt::PlainText);
-
-    refreshDelayTimer.setSingleShot(true);
-    refreshDelayTimer.setInterval(refreshDelayMs);
-    connect(&refreshDelayTimer, &QTimer::timeout, this, &subw_tuio::refreshSettings);
-    applyDelayTimer.setSingleShot(true);
-    applyDelayTimer.setInterval(applyDelayMs);
-    connect(&applyDelayTimer, &QTimer::timeout, this, &subw_tuio::restart);
 }
 
 subw_tuio::~subw_tuio() = default;
@@ -204,7 +197,7 @@ void subw_tuio::on_pushButton_refresh_clicked()
         ui->cmbx_devices->clear();
     }
     clearTuioSettings();
-    refreshDelayTimer.start();
+    refreshDelayTimer.start(refreshDelayMs, this);
 }
 
 void subw_tuio::refreshSettings()
@@ -333,7 +326,7 @@ void subw_tuio::on_pushButton_ok_clicked()
         return;
     clearTuioSettings();
     setSettingsButtonsEnabled(false);
-    applyDelayTimer.start();
+    applyDelayTimer.start(applyDelayMs, this);
 }
 
 void subw_tuio::on_pushButton_cancle_clicked()
@@ -396,10 +389,18 @@ void subw_tuio::postStartStep()
 
 void subw_tuio::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == postStartTimer.timerId())
+    const int id = event->timerId();
+    if (id == postStartTimer.timerId()) {
         postStartStep();
-    else if (event->timerId() == restartStepTimer.timerId())
+    } else if (id == restartStepTimer.timerId()) {
         restartStep();
+    } else if (id == refreshDelayTimer.timerId()) {
+        refreshDelayTimer.stop();
+        refreshSettings();
+    } else if (id == applyDelayTimer.timerId()) {
+        applyDelayTimer.stop();
+        restart();
+    }
 }
 
 void subw_tuio::setTableState(int row, const QString &text)

@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QPoint>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -67,8 +66,9 @@ public:
 
     static constexpr int refreshDelayMs = 200;
     static constexpr int applyDelayMs = 200;
-    QTimer refreshDelayTimer; // one-shot, into refreshSettings()
-    QTimer applyDelayTimer;   // one-shot, into restart()
+    // One-shot: each stops before its call, so a box the call shows cannot bring it round again.
+    WindowTimer refreshDelayTimer; // into refreshSettings()
+    WindowTimer applyDelayTimer;   // into restart()
 
 public slots:
     void restart();

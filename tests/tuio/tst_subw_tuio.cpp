@@ -175,16 +175,17 @@ private slots:
         bench.notices.clear();
         bench.click("pushButton_refresh");
         QCOMPARE(bench.selector()->count(), 0); // empty until the delayed refresh
-        QVERIFY(bench.window.refreshDelayTimer.isActive());
-        QVERIFY(bench.window.refreshDelayTimer.isSingleShot());
-        QCOMPARE(bench.window.refreshDelayTimer.interval(), 200);
+        bench.clock.advance(199);
+        QCOMPARE(bench.selector()->count(), 0);
         QVERIFY(bench.notices.isEmpty());
-        bench.window.refreshSettings();
+        bench.clock.advance(1); // 200 ms after the click, once
         QVERIFY(!bench.window.refreshDelayTimer.isActive());
         QCOMPARE(bench.notices,
                  QStringList{QStringLiteral("有多个 TUIO 服务正在运行状态！请检查。       "
                                             "[OvexService1.0 Runnig] [OvexService2 Runnig] ")});
         QCOMPARE(bench.selector()->count(), 3);
+        bench.clock.advance(1000);
+        QCOMPARE(bench.notices.size(), 1);
 
         // One running service: no box.
         bench.layer->service(QStringLiteral("OvexService2"))->state = ServiceState::Stopped;
@@ -192,7 +193,8 @@ private slots:
         bench.window.hide();
         bench.window.show();
         bench.click("pushButton_refresh");
-        bench.window.refreshSettings();
+        bench.clock.advance(subw_tuio::refreshDelayMs);
+        QCOMPARE(bench.selector()->count(), 3);
         QVERIFY(bench.notices.isEmpty());
     }
 
@@ -395,13 +397,13 @@ private slots:
         // Cleared until the reload; Apply and Cancel wait for it.
         QCOMPARE(bench.text("lineEdit_portUdp"), QString());
         QVERIFY(!bench.checked("checkBox_tuioEn"));
-        QVERIFY(bench.window.applyDelayTimer.isActive());
-        QCOMPARE(bench.window.applyDelayTimer.interval(), 200);
         QVERIFY(!bench.enabled("pushButton_ok") && !bench.enabled("pushButton_cancle"));
+        bench.clock.advance(199);
         bench.click("pushButton_ok"); // a second Apply within the 200 ms
         QMetaObject::invokeMethod(&bench.window, "on_pushButton_ok_clicked");
         QCOMPARE(readAll(bench.configOf("OvexService1.0")), saved);
-        bench.window.restart();
+        QCOMPARE(bench.text("lineEdit_portUdp"), QString());
+        bench.clock.advance(1); // the reload, 200 ms after the first Apply
         QVERIFY(!bench.window.applyDelayTimer.isActive());
         QCOMPARE(bench.text("lineEdit_portUdp"), QStringLiteral("4000"));
         QVERIFY(bench.checked("checkBox_wTouchOff"));

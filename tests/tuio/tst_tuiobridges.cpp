@@ -151,7 +151,8 @@ private slots:
         QVERIFY(bench.window.refreshDelayTimer.isActive()); // 刷 新 follows
 
         // Nothing left to do is a success too.
-        bench.window.refreshSettings();
+        bench.clock.advance(subw_tuio::refreshDelayMs);
+        QVERIFY(!bench.window.refreshDelayTimer.isActive());
         bench.notices.clear();
         bench.click("pushButton_uninstall_flosc");
         QCOMPARE(bench.notices, QStringList{QStringLiteral("删除 flosc 成功！       ")});

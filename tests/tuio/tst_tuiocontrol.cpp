@@ -209,18 +209,18 @@ private slots:
         bench.setText("lineEdit_portUdp", QStringLiteral("4000"));
         bench.click("pushButton_ok");
         QVERIFY(bench.layer->calls.isEmpty());
-        bench.window.restart(); // the delayed call after Apply
+        bench.clock.advance(subw_tuio::applyDelayMs); // the delayed call after Apply
         QCOMPARE(bench.layer->calls, (QStringList{"stop OvexServiceA", "manual OvexServiceA"}));
         QCOMPARE(bench.text("lineEdit_portUdp"), QStringLiteral("4000")); // reloaded
         QVERIFY(bench.window.restartStepTimer.isActive());
-        bench.window.restartStep();
+        bench.clock.advance(subw_tuio::restartStepMs);
         QVERIFY(bench.window.restartPhase);
         QCOMPARE(bench.layer->stateQueries, 0);
-        bench.window.restartStep(); // still stopping
-        bench.window.restartStep();
+        bench.clock.advance(subw_tuio::restartStepMs); // still stopping
+        bench.clock.advance(subw_tuio::restartStepMs);
         QCOMPARE(bench.layer->calls.size(), 2);
         QVERIFY(bench.window.restartStepTimer.isActive());
-        bench.window.restartStep(); // stopped now
+        bench.clock.advance(subw_tuio::restartStepMs); // stopped now
         QVERIFY(!bench.window.restartStepTimer.isActive());
         QVERIFY(!bench.window.restartPhase);
         QCOMPARE(bench.layer->calls, (QStringList{"stop OvexServiceA", "manual OvexServiceA",
@@ -235,8 +235,7 @@ private slots:
         bench.layer->stopPendingReads = 1000;
         bench.window.show();
         bench.window.restart();
-        for (int step = 0; step <= subw_tuio::restartStepLimit; ++step)
-            bench.window.restartStep();
+        bench.clock.advance((subw_tuio::restartStepLimit + 1) * subw_tuio::restartStepMs);
         QVERIFY(!bench.window.restartStepTimer.isActive());
         QCOMPARE(bench.notices, QStringList{QStringLiteral("启动服务失败!")});
         QCOMPARE(bench.layer->calls, (QStringList{"stop OvexServiceA", "manual OvexServiceA"}));

@@ -6,6 +6,7 @@
 #include "tuio/subw_tuio.h"
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "windowkit/windowtimer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,8 @@ inline QString translatedIn(int language, const char *source)
 
 struct Bench
 {
+    // The window's timers run on it: time moves only when a test moves it.
+    ManualWindowClock clock;
     std::shared_ptr<FakeServiceLayer> layer = std::make_shared<FakeServiceLayer>();
     QTemporaryDir dir;
     subw_tuio window{nullptr, layer};
