@@ -50,17 +50,16 @@ void subDialog_batchSet::showEvent(QShowEvent *event)
 {
     centreOnMainScreen(this);
     LanguageScope language;
+    // The power item is put back before the form's texts, which name it in the language chosen
+    // now; a text kept from an earlier show would keep that show's language.
+    bool powerItem = ui->comboBox_item->count() > POWER_ITEM;
+    if (!powerItem)
+        ui->comboBox_item->addItem(QString());
     applyFormTexts(language, *ui, this);
-    if (ui->comboBox_item->count() > POWER_ITEM)
-        powerItemText = ui->comboBox_item->itemText(POWER_ITEM);
-    if (HIDSendThread && HIDSendThread->connected) {
-        if (hasTransmitPower(frameHardwareVersion(*HIDSendThread))) {
-            if (ui->comboBox_item->count() <= POWER_ITEM)
-                ui->comboBox_item->addItem(powerItemText);
-        } else if (ui->comboBox_item->count() > POWER_ITEM) {
-            ui->comboBox_item->removeItem(POWER_ITEM);
-        }
-    }
+    if (HIDSendThread && HIDSendThread->connected)
+        powerItem = hasTransmitPower(frameHardwareVersion(*HIDSendThread));
+    if (!powerItem)
+        ui->comboBox_item->removeItem(POWER_ITEM);
     QDialog::showEvent(event);
 }
 

@@ -28,8 +28,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-
     std::unique_ptr<Ui::subDialog_batchSet> ui;
-    // The transmit-power item, put back when the frame has transmit-power control again.
-    QString powerItemText;
 };

@@ -171,6 +171,23 @@ private slots:
         batchSetDialog->show();
         QCOMPARE(items->count(), 3);
         QCOMPARE(items->itemText(2), QStringLiteral("发射功率"));
+        batchSetDialog->hide();
+
+        // Taken away in one language and put back in another: named in the second.
+        f.sim.setDeviceInfo(0, info);
+        gainTableDialog->findChild<QPushButton *>("pushButton_read")->click();
+        QVERIFY(f.runUntil([] { return !gainTableDialog->readRunning(); }));
+        batchSetDialog->show();
+        QCOMPARE(items->count(), 2);
+        batchSetDialog->hide();
+        languageIndex = 1;
+        f.sim.setDeviceInfo(0, SimulatedFrames::standardDeviceInfo());
+        gainTableDialog->findChild<QPushButton *>("pushButton_read")->click();
+        QVERIFY(f.runUntil([] { return !gainTableDialog->readRunning(); }));
+        batchSetDialog->show();
+        const QStringList english{items->itemText(0), items->itemText(1), items->itemText(2)};
+        languageIndex = 0;
+        QCOMPARE(english, (QStringList{"RX gain 1", "RX gain 2", "TX power"}));
     }
 };
 
