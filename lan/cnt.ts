@@ -52,10 +52,6 @@
         <translation>NWPushButton</translation>
     </message>
     <message>
-        <source>This feature is not available in this build.</source>
-        <translation>此版本不提供該功能。</translation>
-    </message>
-    <message>
         <source>   关于...</source>
         <translation>   關於...</translation>
     </message>

@@ -52,10 +52,6 @@
         <translation>NWPushButton</translation>
     </message>
     <message>
-        <source>This feature is not available in this build.</source>
-        <translation>This feature is not available in this build.</translation>
-    </message>
-    <message>
         <source>   关于...</source>
         <translation>   About...</translation>
     </message>
