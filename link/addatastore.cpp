@@ -21,6 +21,21 @@ struct EdgeTable
 };
 constexpr EdgeTable edge;
 
+// Each byte divided by 4, eight bytes at a time: the seed runs over every row of the layout, and
+// one shift of a word with the two spilled bits masked off gives the same bytes.
+void quarterBytes(const quint8 *from, quint8 *to, int count)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        quint64 word;
+        std::memcpy(&word, from + i, sizeof word);
+        word = (word >> 2) & 0x3F3F3F3F3F3F3F3FULL;
+        std::memcpy(to + i, &word, sizeof word);
+    }
+    for (; i < count; ++i)
+        to[i] = quint8(from[i] >> 2);
+}
+
 constexpr int PARTIAL_FLAG_RANGES = 0x04; // X/Y scan indexes, each written from its start LED
 constexpr int PARTIAL_FLAG_ROWS = 0x08;   // row numbers, each written from LED 0
 constexpr int PARTIAL_LIST_START = 11;
@@ -212,14 +227,8 @@ bool AdDataStore::storeFrame(int family, const quint8 *samples, int length, Diag
     if (seededFrames < AD_SEED_FRAMES) {
         std::memcpy(tableStart(AdRowTable::Max), tableStart(AdRowTable::Work), mainBytes);
         std::memcpy(extraStart(AdRowTable::Max), extraStart(AdRowTable::Work), extraBytes);
-        const quint8 *high = tableStart(AdRowTable::Max);
-        quint8 *low = tableStart(AdRowTable::Min);
-        for (int i = 0; i < mainBytes; ++i)
-            low[i] = high[i] >> 2;
-        high = extraStart(AdRowTable::Max);
-        low = extraStart(AdRowTable::Min);
-        for (int i = 0; i < extraBytes; ++i)
-            low[i] = high[i] >> 2;
+        quarterBytes(tableStart(AdRowTable::Max), tableStart(AdRowTable::Min), mainBytes);
+        quarterBytes(extraStart(AdRowTable::Max), extraStart(AdRowTable::Min), extraBytes);
         ++seededFrames;
     } else {
         detectShadows();

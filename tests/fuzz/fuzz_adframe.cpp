@@ -72,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 sum = quint8(sum + frame[i]);
             frame.back() = sum;
         }
-        processor.processFrame(frame.data(), int(frame.size()));
-        // The store's own checks, without the processor's in front.
-        if (frame.size() > 1)
+        const AdFrameStatus status = processor.processFrame(frame.data(), int(frame.size()));
+        // The store's own checks, without the processor's in front, for the frames the processor
+        // kept from it.
+        if (status != AdFrameStatus::Accepted && frame.size() > 1)
             store.storeFrame(frame[0] & 0xF0, frame.data() + 1, int(frame.size()) - 1,
                              hooks.runningSelfTest());
     }

@@ -172,6 +172,27 @@ private slots:
         QCOMPARE(store.levelRow(0)[0], quint8(255));
     }
 
+    void seedingQuartersEveryByte()
+    {
+        // Varied bytes, main and extra rows, a layout no multiple of eight long: each low
+        // reference byte is its own high reference byte divided by 4, with no bit of a neighbour.
+        const AdFrameBuilder b = AdFrameBuilder::shaped(0x40, 2, 13, 2, 7, {0, 5, 0, 3});
+        AdDataStore store;
+        QVERIFY(store.configure(headerOf(b)));
+        QByteArray body(b.mainBytes() + AD_EXTRA_ROWS_PER_AXIS * (6 + 4), '\0');
+        for (int i = 0; i < body.size(); ++i)
+            body[i] = char(i * 37 + 3);
+        QVERIFY(store.storeFrame(AD_FAMILY_EXTENDED, bytesOf(body), body.size()));
+        int compared = 0;
+        for (int r = 0; r < store.scanCount() + 2 * AD_EXTRA_ROWS_PER_AXIS; ++r) {
+            for (int j = 0; j < store.rowLength(r); ++j, ++compared)
+                QVERIFY2(store.minRow(r)[j] == store.maxRow(r)[j] >> 2,
+                         qPrintable(QStringLiteral("row %1 byte %2").arg(r).arg(j)));
+        }
+        QCOMPARE(compared, b.mainBytes() + AD_EXTRA_ROWS_PER_AXIS * (13 + 7));
+        QCOMPARE(store.maxRow(1)[12], quint8(25 * 37 + 3));
+    }
+
     void levels_data()
     {
         QTest::addColumn<int>("low");
