@@ -300,6 +300,19 @@ private slots:
         QVERIFY(bench.modeCommands().isEmpty());
     }
 
+    void aScreenWithoutSizeIsRefused()
+    {
+        setScreenRectForTests([](int) { return QRect(); });
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.clickThroughRun("pushButton_startCal");
+        QCOMPARE(bench.notices, QStringList{QStringLiteral("无法读取屏幕尺寸！") + noticeBlanks});
+        QVERIFY(!calibrateWindow);
+        bench.run(200);
+        QVERIFY(bench.modeCommands().isEmpty());
+        QVERIFY(bench.frame->blockEvents().empty());
+    }
+
     void restoreDefaultWritesTheIdentity()
     {
         Bench bench;

@@ -5,9 +5,13 @@
 #include "calibration/multiareacanvas.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdint>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const QString &layoutPath()
@@ -20,13 +24,23 @@ const QString &layoutPath()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    {
-        QFile file(layoutPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    // A new file for every input: a file truncated and written again is flushed to disk on
+    // close by ext4, which took most of an input's time.
+    static const QByteArray path = QFile::encodeName(layoutPath());
+    ::unlink(path.constData());
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file < 0)
+        return 0;
+    const bool written = ::write(file, data, size) == ssize_t(size);
+    ::close(file);
+    if (!written)
+        return 0;
     LayoutFileRead read = readLayoutFile(layoutPath());
+    // Qt's settings reader keeps the last file it read in a cache of its own, so an input would
+    // end with more allocations than frees and libFuzzer would scan the heap for leaks after
+    // nearly every input. Read once more with the file gone, the reader lets the cache go.
+    ::unlink(path.constData());
+    QSettings(layoutPath(), QSettings::IniFormat).status();
     if (read.status != LayoutFileStatus::Read)
         return 0;
     MultiAreaLayout layout;
