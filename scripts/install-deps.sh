@@ -7,6 +7,7 @@ packages=(
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libqcustomplot-dev libhidapi-dev libudev-dev libbenchmark-dev
     qttranslations5-l10n
+    fonts-wqy-microhei
 )
 
 # One query for all of them, checked in the shell: each process started costs time on a busy
