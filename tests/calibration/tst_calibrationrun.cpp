@@ -14,6 +14,7 @@
 #include "support/calibrationlinkhooks.h"
 #include "support/simulatedlinkrig.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -266,6 +267,32 @@ private slots:
         bench.downloadProgress();
         QCOMPARE(int(bench.committed().size()), 2);
         QCOMPARE(bench.frame->flash(calibrationAddress, CALIBRATION_IMAGE_SIZE), image);
+    }
+
+    void windowAreaRunWritesItsTouchRange()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.window.findChild<QCheckBox *>(QStringLiteral("checkBox_windowCalib"))->setChecked(true);
+        bench.window.findChild<QCheckBox *>(QStringLiteral("checkBox_area"))->setChecked(true);
+        const QList<QPair<const char *, const char *>> fields{
+            {"lineEdit_offsetX", "480"}, {"lineEdit_offsetY", "270"},
+            {"lineEdit_width", "960"},   {"lineEdit_height", "540"}};
+        for (const auto &field : fields)
+            bench.window.findChild<QLineEdit *>(QLatin1String(field.first))->setText(field.second);
+        bench.clickThroughRun("pushButton_startCal");
+        QVERIFY(!bench.watchdogFired);
+        QVERIFY(calibrationCapture.complete());
+
+        // The area's corners in frame units, a quarter of the screen in from each edge.
+        QCOMPARE(bench.notices.size(), 2);
+        QCOMPARE(bench.notices[0], QStringLiteral("触摸坐标范围：(8192,8192) to (24576,24576)"));
+        QVERIFY(bench.notices[1].startsWith(QStringLiteral("校准完成！\n")));
+        bench.downloadProgress();
+        const QByteArray flashed = bench.frame->flash(calibrationAddress, CALIBRATION_IMAGE_SIZE);
+        QCOMPARE(quint8(flashed[0]), quint8(0x01 | CALIBRATION_MODE_TOUCH_RANGE));
+        QCOMPARE(flashed.mid(CALIBRATION_TOUCH_RANGE_OFFSET, 16).toHex(' '),
+                 QByteArray("00 20 00 00 00 20 00 00 00 60 00 00 00 60 00 00"));
     }
 
     void escapeLeavesTheCaptureIncomplete()
