@@ -54,7 +54,7 @@ subw_calibrateConf::subw_calibrateConf(QWidget *parent, const DisplayInfo *displ
     : QDialog(parent), ui(new Ui::subw_calibrateConf), displayInfo(display ? display : &qtDisplay())
 {
     ui->setupUi(this);
-    setFixedSize(775, 720);
+    setFixedSize(size()); // the form's own size
     setCloseButtonOnly(this);
     LanguageScope language;
     retranslate(language);

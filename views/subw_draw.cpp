@@ -102,10 +102,9 @@ void subw_draw::layoutButtons()
     const int top = halfHeight - referenceHalfHeight;
     ui->pushButton_quit->move(left - 70, top + 24);
     ui->pushButton_set->hide();
+    // The boxes keep the form's size: it fits their texts in every language.
     ui->checkBox_line->move(left + 60, top - 83);
-    ui->checkBox_line->resize(100, 50);
     ui->checkBox_fixSize->move(left + 60, top + 26);
-    ui->checkBox_fixSize->resize(100, 50);
     ui->pushButton_clear->move(left - 70, top - 68);
 }
 

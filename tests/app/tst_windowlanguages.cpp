@@ -3,6 +3,9 @@
 // language's .ts file translates differently. The test reads lan/en.ts and lan/cnt.ts, so it
 // keeps its meaning as texts and windows are added.
 //
+// A second test measures every label and button text against the room its widget gives it, in
+// all three languages: Linux fonts are wider than the ones the forms were drawn with.
+//
 // A new window joins by one opener and one row in windowOpeners(): the opener opens the window
 // the way the program does, drives it to where its texts are worth reading (a run finished, a
 // list filled), and appends to `opened.windows` every window whose texts count and to
@@ -45,9 +48,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -194,6 +201,86 @@ QList<QPair<QString, QString>> shownTexts(QWidget *window)
         }
     }
     return texts;
+}
+
+// The widest line of a text as the widget draws it; buttons show "&x" as an underlined x.
+int widestLine(const QWidget *widget, QString text, bool mnemonic)
+{
+    if (mnemonic)
+        text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, widget->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// Texts cut on purpose: the widget's object name and why.
+const QMap<QString, QString> &cutOnPurpose()
+{
+    static const QMap<QString, QString> names = {
+        {QStringLiteral("label_reportPath"), QStringLiteral("a long path is cut at its end")},
+    };
+    return names;
+}
+
+// Every visible plain label, check box, radio button and push button of `window` whose text is
+// wider than the room the widget gives it, beyond 2 px of rounding.
+QStringList cutTexts(QWidget *window, const QString &language)
+{
+    QStringList found;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->window() != window ||
+            cutOnPurpose().contains(widget->objectName()))
+            continue;
+        const QStyle *style = widget->style();
+        QString text;
+        int needed = 0;
+        int room = 0;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            const bool rich = label->textFormat() == Qt::RichText ||
+                              (label->textFormat() == Qt::AutoText &&
+                               Qt::mightBeRichText(label->text()));
+            if (label->wordWrap() || rich)
+                continue;
+            text = label->text();
+            needed = widestLine(label, text, false);
+            int indent = label->indent();
+            if (indent < 0)
+                indent = label->frameWidth() > 0
+                             ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                             : 0;
+            room = label->contentsRect().width() - 2 * label->margin() - indent;
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            text = button->text();
+            needed = widestLine(button, text, true);
+            if (!button->icon().isNull() && !text.isEmpty())
+                needed += button->iconSize().width() + 4;
+            if (qobject_cast<QCheckBox *>(button)) {
+                room = button->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr,
+                                                            button) -
+                       style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+            } else if (qobject_cast<QRadioButton *>(button)) {
+                room = button->width() -
+                       style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) -
+                       style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+            } else if (qobject_cast<QPushButton *>(button)) {
+                room = button->contentsRect().width() -
+                       style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            } else {
+                continue;
+            }
+        } else {
+            continue;
+        }
+        if (text.isEmpty() || needed <= room + 2)
+            continue;
+        found << QStringLiteral("%1/%2 (%3): \"%4\" needs %5 px, has %6 px")
+                     .arg(QString::fromLatin1(window->metaObject()->className()),
+                          widget->objectName(), language, text)
+                     .arg(needed)
+                     .arg(room);
+    }
+    return found;
 }
 
 // The program in one language over one simulated frame, built in the program's order: the main
@@ -565,6 +652,47 @@ private slots:
         }
         const QStringList found = untranslated(texts, sources);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // No text a window shows is cut off by its widget, in any language; all offenders in one
+    // message.
+    void noTextCutOff_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Simplified Chinese") << 0 << "Simplified Chinese";
+        QTest::newRow("English") << 1 << "English";
+        QTest::newRow("Traditional Chinese") << 2 << "Traditional Chinese";
+    }
+
+    void noTextCutOff()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        QStringList found;
+        for (const auto &opener : windowOpeners()) {
+            Program program(language);
+            QCOMPARE(languageIndex, language);
+            QVERIFY(program.connected);
+            Opened opened;
+            QVERIFY2(opener.second(program, opened), opener.first);
+            QCoreApplication::sendPostedEvents();
+            for (QWidget *window : opened.windows) {
+                // A maximised window takes the 800x600 test screen even where its form needs
+                // more: judge the form at its own minimum size, as a technician's screen shows it.
+                if (window->width() < window->minimumWidth() ||
+                    window->height() < window->minimumHeight()) {
+                    window->setWindowState(Qt::WindowNoState);
+                    window->resize(window->size().expandedTo(window->minimumSize()));
+                }
+                window->grab(); // lays out as the screen would
+                found += cutTexts(window, name);
+            }
+        }
+        // QFAIL, not QVERIFY2: the latter cuts its message at 1 KiB.
+        if (!found.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("%1 texts cut off:\n").arg(found.size()) +
+                             found.join(QLatin1Char('\n'))));
     }
 
     // The buttons of a confirmation and of the OK box in each language: Yes and No are Qt's own

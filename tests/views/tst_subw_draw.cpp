@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(bench.pixel(QPoint(990, 690)), white);
         QCOMPARE(bench.control("pushButton_quit")->pos(), QPoint(500 - 40 - 70, 350 - 20 + 24));
         QCOMPARE(bench.control("checkBox_line")->geometry(),
-                 QRect(500 - 40 + 60, 350 - 20 - 83, 100, 50));
+                 QRect(500 - 40 + 60, 350 - 20 - 83, 120, 50));
         QCOMPARE(bench.window.grab().toImage().pixel(at), red);
     }
 
