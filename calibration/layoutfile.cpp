@@ -22,6 +22,26 @@ QString textValue(const QSettings &settings, const QString &key)
     return value.toString();
 }
 
+// A layout file holds numbers and names, a few hundred bytes.
+constexpr qint64 maxLayoutFileBytes = 1 << 20;
+
+// QSettings loads a value written as @Variant(...) as whatever type the bytes name, with sizes
+// taken from the file (a polygon of a billion points, say). No layout value starts with '@', so
+// a file holding one, or an escape that could spell one (\x.. or an octal \100), is refused
+// before QSettings reads it.
+bool plainLayoutBytes(const QByteArray &bytes)
+{
+    if (bytes.contains('@'))
+        return false;
+    for (int i = bytes.indexOf('\\'); i >= 0 && i + 1 < bytes.size();
+         i = bytes.indexOf('\\', i + 2)) {
+        const char next = bytes[i + 1];
+        if (next == 'x' || next == 'X' || (next >= '0' && next <= '7'))
+            return false;
+    }
+    return true;
+}
+
 QString areaKey(int row, int column)
 {
     return QStringLiteral("Area%1/%2").arg(row + 1).arg(QLatin1String(areaKeys[column]));
@@ -44,7 +64,10 @@ LayoutFileRead readLayoutFile(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return result;
+    const QByteArray bytes = file.read(maxLayoutFileBytes + 1);
     file.close();
+    if (bytes.size() > maxLayoutFileBytes || !plainLayoutBytes(bytes))
+        return result;
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return result;

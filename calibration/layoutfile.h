@@ -14,7 +14,7 @@ bool makeLayoutFolder();
 
 enum class LayoutFileStatus {
     Read,
-    Unreadable,   // missing, unreadable, or not in INI form
+    Unreadable,   // missing, unreadable, over 1 MiB, or holding values QSettings would load as types
     NotALayout,   // none of the seven layout keys
     TooManyAreas, // "Layout/areas" above 25
 };

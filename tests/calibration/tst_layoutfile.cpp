@@ -104,6 +104,11 @@ private slots:
         const LayoutFileRead hand = readLayoutFile(name);
         QCOMPARE(hand.texts.fields[TouchX], QString("9,5"));
         QCOMPARE(hand.texts.rows[0][2], QString("1,5"));
+        // Escapes that cannot spell a type still read.
+        QVERIFY(writeBytes(name, "[Layout]\ntouchx=\"9\\\"2\"\nareas=0\n"));
+        const LayoutFileRead quoted = readLayoutFile(name);
+        QCOMPARE(quoted.status, LayoutFileStatus::Read);
+        QCOMPARE(quoted.texts.fields[TouchX], QString("9\"2"));
     }
 
     void missingGroupsAndKeysGiveEmptyCells()
@@ -161,6 +166,22 @@ private slots:
                                   << int(LayoutFileStatus::TooManyAreas);
         QTest::newRow("ten million areas")
             << QByteArray("[Layout]\nareas=10000000\n") << int(LayoutFileStatus::TooManyAreas);
+        // QSettings would load these as a polygon of over a billion points.
+        QTest::newRow("value that names a type")
+            << QByteArray("[Layout]\ntouchx=@Variant(\\0\\0\\0GB7x)\nareas=1\n")
+            << int(LayoutFileStatus::Unreadable);
+        QTest::newRow("quoted value that names a type")
+            << QByteArray("[Layout]\ntouchx=\"@Variant(\\0\\0\\0GB7x)\"\n")
+            << int(LayoutFileStatus::Unreadable);
+        QTest::newRow("hex escape that spells @")
+            << QByteArray("[Layout]\ntouchx=\\x40Variant(\\0\\0\\0GB7x)\n")
+            << int(LayoutFileStatus::Unreadable);
+        QTest::newRow("octal escape that spells @")
+            << QByteArray("[Layout]\ntouchx=\\100Variant(\\0\\0\\0GB7x)\n")
+            << int(LayoutFileStatus::Unreadable);
+        QTest::newRow("over 1 MiB")
+            << QByteArray("[Layout]\ntouchx=9200\n") + QByteArray(1 << 20, ' ')
+            << int(LayoutFileStatus::Unreadable);
         QTest::newRow("binary junk")
             << QByteArray("\x00\xff\x13[\x80\x01=\n\x00\x00", 10)
             << int(LayoutFileStatus::NotALayout);
