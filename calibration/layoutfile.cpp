@@ -64,9 +64,12 @@ LayoutFileRead readLayoutFile(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return result;
-    const QByteArray bytes = file.read(maxLayoutFileBytes + 1);
+    // The size first: read(n) sets n bytes aside whatever the file holds.
+    if (file.size() > maxLayoutFileBytes)
+        return result;
+    const QByteArray bytes = file.read(file.size());
     file.close();
-    if (bytes.size() > maxLayoutFileBytes || !plainLayoutBytes(bytes))
+    if (!plainLayoutBytes(bytes))
         return result;
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
