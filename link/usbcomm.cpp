@@ -67,8 +67,11 @@ void usbcommuncation::run()
 {
     while (!quitRequested) {
         const PassResult pass = runPass();
-        if (!pass.received && !pass.wroteChunks)
+        ++passesRun;
+        if (!pass.received && !pass.wroteChunks) {
+            ++idlePassesRun;
             msleep(1);
+        }
     }
     // A block write accepted before the quit still goes out whole, or ends by its own rules:
     // the quit never leaves the frame with half a block.

@@ -91,6 +91,10 @@ public:
     // txMutex is held for the pass's bookkeeping but never while a read or write waits for the
     // device, so the GUI thread's scan, open and close never wait on the device.
     PassResult runPass();
+    // Passes run() has ended, and of those the ones that did nothing. Any thread: another
+    // thread waits on them to know the I/O thread has caught up with what it changed.
+    std::atomic<quint64> passesRun{0};
+    std::atomic<quint64> idlePassesRun{0};
 
     // ---- Commands (GUI thread) --------------------------------------------------------------
     // Queues one output report; does nothing unless connected with a current device. A null

@@ -10,8 +10,25 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <functional>
+
 namespace {
 constexpr quint8 inId = 2;
+
+// Waits until the I/O thread has ended `count` more passes of those the counter counts; no set
+// time goes by. The limit only ends the test of a thread that hangs.
+bool awaitPasses(const std::atomic<quint64> &counter, quint64 count)
+{
+    const quint64 target = counter.load() + count;
+    QDeadlineTimer limit(10000);
+    while (counter.load() < target) {
+        if (limit.hasExpired())
+            return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
 
 struct RunningLink
 {
@@ -69,7 +86,8 @@ private slots:
                 ++drained;
             }
             f.link.releaseReceived(read);
-            QThread::usleep(200); // the GUI thread's side of a real race: give the I/O thread room
+            // One I/O pass between two turns of this side: the rings are shared turn by turn.
+            QVERIFY(awaitPasses(f.link.passesRun, 1));
             std::lock_guard<std::mutex> lock(f.backend.mutex);
             if (f.backend.writes.size() >= size_t(commands + 3 + 2) && drained >= reports &&
                 f.link.bulkIdle == 1)
@@ -97,32 +115,35 @@ private slots:
         QCOMPARE(reboots, 2);
     }
 
-    // The program's own wiring: the I/O thread, the link's probe and status timers, a 20 ms
-    // receive poll, and a frame that runs on its own clock.
+    // The program's own wiring: the I/O thread for real, and the receive poll (20 ms), the probe
+    // and the status query on this thread as their timers would run them. The frame's time moves
+    // by hand, 10 ms a step, once the I/O thread has caught up with the last step.
     void wholeLinkOverTheSimulatedFrame()
     {
-        SimulatedHidBackend backend(std::make_shared<RealSimClock>());
+        SimulatedHidBackend backend;
+        backend.setInstantTimeouts(true);
         auto frame = backend.addFrame();
         RecordingLinkHooks hooks;
         usbcommuncation link(&backend, &hooks);
         link.start();
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &link, [&link] { link.dataLink(); });
-        poll.start(20);
+        qint64 now = 0;
+        const auto stepUntil = [&](const std::function<bool()> &condition, int milliseconds) {
+            for (int t = 0; t < milliseconds && !condition(); t += 10) {
+                backend.advance(10);
+                now += 10;
+                if (!awaitPasses(link.idlePassesRun, 2))
+                    return false;
+                if (now % 20 == 0)
+                    link.dataLink();
+                if (now % usbcommuncation::probeIntervalMs == 0 && link.probeRunning())
+                    link.probeStep();
+                if (now % usbcommuncation::statusIntervalMs == 0 && link.statusQueryRunning())
+                    link.getDevStaOnTimer();
+            }
+            return condition();
+        };
         link.refreshDevices();
-        // Real threads on the real clock: on a starved machine the probe may drop the frame for
-        // answering later than two probe steps, as it would a real one; the program's next scan
-        // finds it again, so the test scans again whenever the link has given up.
-        QElapsedTimer guard;
-        guard.start();
-        while (!(link.deviceReady == 1 && !link.probeRunning()) && guard.elapsed() < 30000) {
-            const bool gaveUp =
-                !link.probeRunning() && !link.statusQueryRunning() && !link.deviceReady;
-            if (link.Devices.empty() || gaveUp)
-                link.refreshDevices();
-            QTest::qWait(20); // real threads: let the I/O thread and the link timers run
-        }
-        QVERIFY2(link.deviceReady == 1 && !link.probeRunning(),
+        QVERIFY2(stepUntil([&] { return link.deviceReady == 1 && !link.probeRunning(); }, 3000),
                  qPrintable(QStringLiteral("devices %1, connected %2, probe %3, query %4")
                                 .arg(link.Devices.size())
                                 .arg(link.connected.load())
@@ -134,10 +155,9 @@ private slots:
         QVERIFY(link.infoReceived);
 
         link.startAdStream();
-        QTRY_VERIFY_WITH_TIMEOUT(adDataStore.frameCount() >= AD_SEED_FRAMES, 30000);
+        QVERIFY(stepUntil([] { return adDataStore.frameCount() >= AD_SEED_FRAMES; }, 3000));
         QCOMPARE(adDataStore.xLedCount(), int(frame->geometry().xLedCount));
         QCOMPARE(adDataStore.yScanCount(), frame->geometry().yScanCount());
-        poll.stop();
         QVERIFY(frame->protocolErrors().isEmpty());
     }
 
@@ -146,7 +166,7 @@ private slots:
     {
         RunningLink f;
         f.link.start();
-        QTest::qWait(20); // a real thread: let it settle into its idle passes before the quit
+        QVERIFY(awaitPasses(f.link.idlePassesRun, 2)); // settled into its idle passes
         CapturedOutput log;
         QEventLoop loop;
         QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
