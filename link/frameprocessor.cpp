@@ -16,14 +16,16 @@ FrameProcessor::FrameProcessor(AdDataStore &store, AdDataLogger *logger, AdFrame
     setClock(Clock());
 }
 
+FrameProcessor::Clock FrameProcessor::elapsedClock()
+{
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    return [started] { return started->elapsed(); };
+}
+
 void FrameProcessor::setClock(Clock milliseconds)
 {
-    if (!milliseconds) {
-        auto started = std::make_shared<QElapsedTimer>();
-        started->start();
-        milliseconds = [started] { return started->elapsed(); };
-    }
-    clock = std::move(milliseconds);
+    clock = milliseconds ? std::move(milliseconds) : elapsedClock();
 }
 
 void FrameProcessor::reportDropped(const QString &problem)

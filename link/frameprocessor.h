@@ -42,7 +42,10 @@ public:
 
     // Milliseconds of a monotonic clock; the link passes its own so that tests move time by hand.
     using Clock = std::function<qint64()>;
+    // Empty: the real clock, from its first reading.
     void setClock(Clock milliseconds);
+    // Milliseconds since this call, on the monotonic clock.
+    static Clock elapsedClock();
     // A faulty frame streams 50 to 100 refused frames a second: the first is logged at once,
     // then at most one line in this time, with the count of frames refused since the last line.
     static constexpr qint64 droppedLineIntervalMs = 1000;

@@ -6,7 +6,6 @@
 #include "platform/displayinfo.h"
 #include "platform/logline.h"
 
-#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimerEvent>
 
@@ -43,11 +42,8 @@ usbcommuncation::usbcommuncation(HidBackend *hidBackend, LinkHooks *linkHooks,
 
 void usbcommuncation::setClock(Clock milliseconds)
 {
-    if (!milliseconds) {
-        auto started = std::make_shared<QElapsedTimer>();
-        started->start();
-        milliseconds = [started] { return started->elapsed(); };
-    }
+    if (!milliseconds)
+        milliseconds = FrameProcessor::elapsedClock();
     clock = milliseconds;
     frameProcessor.setClock(std::move(milliseconds));
 }
