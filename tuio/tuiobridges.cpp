@@ -6,13 +6,15 @@
 #include <QFileInfo>
 
 namespace {
-bool insideFolder(const QString &path, const QString &folder)
+// The folder a path lies directly in, relative paths taken from the working folder; empty when
+// a relative path has no working folder to start from.
+QString parentFolder(const QString &path, const QString &workingFolder)
 {
-    if (folder.isEmpty() || path.isEmpty())
-        return false;
-    const QString cleanFolder = QDir::cleanPath(folder);
-    const QString cleanPath = QDir::cleanPath(path);
-    return cleanPath == cleanFolder || cleanPath.startsWith(cleanFolder + QLatin1Char('/'));
+    if (path.isEmpty() || (QDir::isRelativePath(path) && workingFolder.isEmpty()))
+        return {};
+    const QString absolute =
+        QDir::isRelativePath(path) ? workingFolder + QLatin1Char('/') + path : path;
+    return QFileInfo(QDir::cleanPath(absolute)).path();
 }
 } // namespace
 
@@ -46,12 +48,20 @@ bool findProcessIds(ServiceLayer &layer, const QString &text, QList<qint64> &ids
 
 bool belongsToFlosc(const ProcessEntry &process, const QString &serviceFolder)
 {
-    if (insideFolder(process.workingDirectory, serviceFolder))
+    const QString folder = QDir::cleanPath(serviceFolder);
+    // Daemons run in the root folder whoever they belong to: it tells nothing.
+    if (!folder.isEmpty() && folder != QLatin1String("/") &&
+        QDir::cleanPath(process.workingDirectory) == folder)
         return true;
-    for (const QString &argument : process.arguments)
-        if (insideFolder(argument, serviceFolder) ||
-            argument.contains(TuioBridgeNames::floscJar, Qt::CaseSensitive))
+    // argv[0] is the runtime, which may well share the service's folder (/usr/bin).
+    for (int i = 1; i < process.arguments.size(); ++i) {
+        const QString &argument = process.arguments[i];
+        if (QFileInfo(argument).fileName() == TuioBridgeNames::floscJar)
             return true;
+        if (!folder.isEmpty() && argument.endsWith(QLatin1String(".jar")) &&
+            parentFolder(argument, process.workingDirectory) == folder)
+            return true;
+    }
     return false;
 }
 

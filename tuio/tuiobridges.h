@@ -41,8 +41,9 @@ struct BridgeReport
 // children; the id of each goes to the log without a line break.
 BridgeReport endProcessesByName(ServiceLayer &layer, const QString &text,
                                 const std::function<bool(const ProcessEntry &)> &accept = {});
-// A java process belongs to the OSC bridge when its command line or working directory lies in
-// the service folder, or it names the bridge's archive.
+// A java process belongs to the OSC bridge when its working folder is the service folder (not
+// "/"), one of its arguments after the program names a .jar file directly in the service folder
+// (relative ones from its working folder), or one names the bridge's archive.
 bool belongsToFlosc(const ProcessEntry &process, const QString &serviceFolder);
 
 // Ends the OSC bridge's java processes and removes its start-up files; success only when every

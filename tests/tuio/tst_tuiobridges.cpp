@@ -1,10 +1,16 @@
 // The bridge programs: started from the service folder with argument lists, ended by process
 // (the OSC bridge's own java processes only), start-up files removed; through the window and
-// through the widget-free calls over the fake layer.
+// through the widget-free calls over the fake layer, and with real processes over the Linux
+// layer.
 
 #include "tuiobench.h"
 
+#include "platform/linuxservicelayer.h"
 #include "tuio/tuiobridges.h"
+
+#include <QProcess>
+
+#include <algorithm>
 
 using namespace tuiotest;
 
@@ -24,6 +30,46 @@ struct BridgeBench : Bench
                  "bridge");
     }
 };
+
+// The Linux layer, blind to every java process this test did not start (so nobody else's can be
+// hit), with its autostart folder in a temporary folder; it notes the processes it ends.
+class OwnJavaLayer : public LinuxServiceLayer
+{
+public:
+    QList<qint64> own;
+    QString autostart;
+    QList<qint64> ended;
+
+    ServiceResult<std::vector<ProcessEntry>> processSnapshot() override
+    {
+        ServiceResult<std::vector<ProcessEntry>> snapshot = LinuxServiceLayer::processSnapshot();
+        auto foreign = [this](const ProcessEntry &process) {
+            return process.exeName.contains(TuioBridgeNames::javaProcess) &&
+                   !own.contains(process.pid);
+        };
+        snapshot.value.erase(std::remove_if(snapshot.value.begin(), snapshot.value.end(), foreign),
+                             snapshot.value.end());
+        return snapshot;
+    }
+    ServiceStatus endProcessTree(const ProcessEntry &process) override
+    {
+        ended << process.pid;
+        return LinuxServiceLayer::endProcessTree(process);
+    }
+    ServiceResult<QString> autostartFolder() override { return autostart; }
+};
+
+// Starts the stand-in java with this command line (argument 0 included) in the folder; true
+// once it runs under its own name.
+bool startJava(QProcess &process, const QStringList &commandLine, const QString &folder)
+{
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/bash"),
+                  QStringList{QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$@\""),
+                              commandLine.first(), QStringLiteral(STANDIN_JAVA)} +
+                      commandLine.mid(1));
+    return process.waitForStarted(5000) && process.waitForReadyRead(5000);
+}
 } // namespace
 
 class tst_tuiobridges : public QObject
@@ -156,6 +202,123 @@ private slots:
         bench.notices.clear();
         bench.click("pushButton_uninstall_flosc");
         QCOMPARE(bench.notices, QStringList{QStringLiteral("删除 flosc 成功！       ")});
+    }
+
+    void belongsToTheOscBridge_data()
+    {
+        QTest::addColumn<QString>("serviceFolder");
+        QTest::addColumn<QString>("workingFolder");
+        QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<bool>("belongs");
+        const QString folder = QStringLiteral("/opt/ovex");
+        const QStringList app{"java", "-jar", "/srv/app.jar"};
+        QTest::newRow("started by the script")
+            << folder << folder << QStringList{"java", "-jar", "KXFloscV2.jar"} << true;
+        QTest::newRow("in the service folder, written unclean")
+            << folder + "/"
+            << "/opt/x/../ovex/." << app << true;
+        QTest::newRow("in a folder under the service folder")
+            << folder << "/opt/ovex/lib" << app << false;
+        QTest::newRow("in the root folder, the service folder too") << "/"
+                                                                    << "/" << app << false;
+        QTest::newRow("a jar in the service folder")
+            << folder << "/" << QStringList{"java", "-jar", "/opt/ovex/flosc.jar"} << true;
+        QTest::newRow("a jar in the root folder, the service folder")
+            << "/"
+            << "/srv" << QStringList{"java", "-jar", "/flosc.jar"} << true;
+        QTest::newRow("a relative jar, from its working folder")
+            << folder << "/opt/ovex/lib" << QStringList{"java", "-jar", "../flosc.jar"} << true;
+        QTest::newRow("a relative jar, no working folder known")
+            << folder << "" << QStringList{"java", "-jar", "flosc.jar"} << false;
+        QTest::newRow("a jar climbing out")
+            << folder << "/" << QStringList{"java", "-jar", "/opt/ovex/../ovexx/app.jar"} << false;
+        QTest::newRow("a jar in a folder whose name goes on")
+            << folder << "/" << QStringList{"java", "-jar", "/opt/ovexx/app.jar"} << false;
+        QTest::newRow("a jar in a folder under the service folder")
+            << folder << "/" << QStringList{"java", "-jar", "/opt/ovex/lib/app.jar"} << false;
+        QTest::newRow("not a jar")
+            << folder << "/" << QStringList{"java", "-cp", "/opt/ovex/classes", "Main"} << false;
+        QTest::newRow("the runtime in the service folder")
+            << "/usr/bin"
+            << "/" << QStringList{"/usr/bin/java", "-jar", "/srv/app.jar"} << false;
+        QTest::newRow("the bridge's archive anywhere")
+            << folder << "/home/u" << QStringList{"java", "-jar", "/home/u/Startup/KXFloscV2.jar"}
+            << true;
+        QTest::newRow("the bridge's archive, no service folder")
+            << ""
+            << "" << QStringList{"java", "-jar", "KXFloscV2.jar"} << true;
+        QTest::newRow("the archive's name inside another")
+            << folder << "/" << QStringList{"java", "-jar", "/srv/KXFloscV2.jar.old"} << false;
+    }
+    void belongsToTheOscBridge()
+    {
+        QFETCH(QString, serviceFolder);
+        QFETCH(QString, workingFolder);
+        QFETCH(QStringList, commandLine);
+        QFETCH(bool, belongs);
+        ProcessEntry process;
+        process.pid = 100;
+        process.exeName = QStringLiteral("java");
+        process.arguments = commandLine;
+        process.workingDirectory = workingFolder;
+        QCOMPARE(belongsToFlosc(process, serviceFolder), belongs);
+    }
+
+    // The service's program in a folder others share: a java process of another program
+    // survives, the bridge's own ends.
+    void onlyTheBridgesOwnJavaEnds_data()
+    {
+        QTest::addColumn<QString>("serviceFolder");
+        QTest::addColumn<QStringList>("otherCommandLine");
+        QTest::addColumn<QStringList>("bridgeCommandLine");
+        const QStringList app{"/usr/bin/java", "-jar", "/srv/app.jar"};
+        const QStringList bridge{"java", "-jar", "KXFloscV2.jar"};
+        // ExecStart=/usr/bin/java -jar /opt/ovex/OvexService.jar
+        QTest::newRow("/usr/bin") << "/usr/bin" << app << bridge;
+        QTest::newRow("/usr/bin, the service itself")
+            << "/usr/bin" << QStringList{"/usr/bin/java", "-jar", "/opt/ovex/OvexService.jar"}
+            << bridge;
+        QTest::newRow("root folder") << "/" << app << bridge;
+    }
+    void onlyTheBridgesOwnJavaEnds()
+    {
+        QFETCH(QString, serviceFolder);
+        QFETCH(QStringList, otherCommandLine);
+        QFETCH(QStringList, bridgeCommandLine);
+        QTemporaryDir autostart;
+        for (const QString &name : TuioBridgeNames::floscStartupFiles)
+            QVERIFY(writeAll(autostart.filePath(name), "x"));
+        OwnJavaLayer layer;
+        layer.autostart = autostart.path();
+        QProcess other, bridge;
+        QVERIFY(startJava(other, otherCommandLine, QStringLiteral("/"))); // as a daemon runs
+        QVERIFY(startJava(bridge, bridgeCommandLine, serviceFolder));     // as the script runs it
+        layer.own = {other.processId(), bridge.processId()};
+        // The system shows them as the programs they stand in for.
+        int seen = 0;
+        for (const ProcessEntry &process : layer.processSnapshot().value) {
+            const bool isOther = process.pid == other.processId();
+            if (!isOther && process.pid != bridge.processId())
+                continue;
+            ++seen;
+            QVERIFY(process.exeName.contains(TuioBridgeNames::javaProcess));
+            QCOMPARE(process.arguments, isOther ? otherCommandLine : bridgeCommandLine);
+            QCOMPARE(process.workingDirectory, isOther ? QStringLiteral("/") : serviceFolder);
+        }
+        QCOMPARE(seen, 2);
+
+        const BridgeReport report = removeFloscAutostart(layer, serviceFolder);
+        QVERIFY2(report.ok(), qPrintable(report.failures.join("; ")));
+        QCOMPARE(report.found, 1);
+        QCOMPARE(layer.ended, QList<qint64>{bridge.processId()});
+        QVERIFY(bridge.waitForFinished(5000));
+        QCOMPARE(bridge.exitStatus(), QProcess::CrashExit);
+        // Alive until its input closes, then it ends on its own.
+        QCOMPARE(other.state(), QProcess::Running);
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(5000));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+        QVERIFY(QDir(autostart.path()).isEmpty());
     }
 
     void removalThatFailsSaysSo()
