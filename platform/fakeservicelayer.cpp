@@ -67,9 +67,14 @@ ServiceResult<std::vector<ServiceEntry>> FakeServiceLayer::listServices(ServiceK
     if (listFails)
         return ServiceStatus::failure(ServiceErrorKind::Failed, QStringLiteral("fake"));
     std::vector<ServiceEntry> entries;
-    for (const Service &item : services)
+    for (const Service &item : services) {
+        const auto previous = m_listedStates.find(item.name);
+        const int state =
+            listLagsOneRead && previous != m_listedStates.end() ? previous->second : item.state;
+        m_listedStates[item.name] = item.state;
         entries.push_back({item.name, item.displayName.isEmpty() ? item.name : item.displayName,
-                           ServiceKind::Program, item.state});
+                           ServiceKind::Program, state});
+    }
     return entries;
 }
 

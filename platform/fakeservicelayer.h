@@ -65,6 +65,8 @@ public:
     QSet<QString> unremovable;
     // A stopped service reads "stop pending" for this many state queries first.
     int stopPendingReads = 0;
+    // The list shows each service as its previous call saw it, as a manager still catching up.
+    bool listLagsOneRead = false;
     bool installersAvailable = true;
     int installerExitCode = 0;
     int uninstallerExitCode = 0;
@@ -77,4 +79,5 @@ public:
 
 private:
     std::map<QString, int> m_pendingReads;
+    std::map<QString, int> m_listedStates;
 };

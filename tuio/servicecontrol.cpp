@@ -46,10 +46,14 @@ void setStartTypeLogged(ServiceLayer &layer, const QString &service, StartType t
 }
 
 StartOutcome startSelectedService(ServiceLayer &layer, TuioServices services, int selected,
-                                  const std::function<bool(const ServiceInfo &)> &confirmStop)
+                                  const std::function<bool(const ServiceInfo &)> &confirmStop,
+                                  bool selectedStopped)
 {
     if (!validSelection(services, selected))
         return StartOutcome::Nothing;
+    ServiceInfo &info = services.list[size_t(selected)];
+    if (selectedStopped)
+        markStopped(services, info);
     for (ServiceInfo &other : services.list) {
         if (!other.running)
             continue;
@@ -63,7 +67,6 @@ StartOutcome startSelectedService(ServiceLayer &layer, TuioServices services, in
         setStartTypeLogged(layer, other.name, StartType::Manual);
         markStopped(services, other);
     }
-    ServiceInfo &info = services.list[size_t(selected)];
     if (recorded(services, info).state == ServiceState::Running)
         return StartOutcome::AlreadyRunning;
     const ServiceStatus status = layer.startService(info.name);

@@ -28,8 +28,12 @@ enum class StartOutcome {
     StartFailed,
 };
 // Asks before stopping each other running service, in list order; No ends the start at once.
+// selectedStopped: the caller has just read the selected service as stopped (the restart after
+// Apply), which is newer than a list that may still show it running: it is neither asked about
+// nor taken as already running.
 StartOutcome startSelectedService(ServiceLayer &layer, TuioServices services, int selected,
-                                  const std::function<bool(const ServiceInfo &)> &confirmStop);
+                                  const std::function<bool(const ServiceInfo &)> &confirmStop,
+                                  bool selectedStopped = false);
 
 enum class StopOutcome { Nothing, OpenFailed, Stopped, StopFailed };
 StopOutcome stopSelectedService(ServiceLayer &layer, TuioServices services, int selected);

@@ -369,11 +369,15 @@ void subw_tuio::restartStep()
     restartPhase = false;
     restartStepTimer.stop();
     if (stopped) {
-        // The refresh after the stop may have selected another entry.
+        // The refresh after the stop may have selected another entry, and may still have read
+        // this one as running.
+        int index = -1;
         for (size_t i = 0; i < m_serviceList.size(); ++i)
             if (m_serviceList[i].name == restartService)
-                ui->cmbx_devices->setCurrentIndex(int(i));
-        on_pushButton_start_clicked();
+                index = int(i);
+        if (index >= 0)
+            ui->cmbx_devices->setCurrentIndex(index);
+        startSelected(index >= 0);
     } else {
         LanguageScope language;
         noticeBox(nullptr, tr("启动服务失败!"));
@@ -411,14 +415,21 @@ void subw_tuio::setTableState(int row, const QString &text)
 
 void subw_tuio::on_pushButton_start_clicked()
 {
+    startSelected(false);
+}
+
+void subw_tuio::startSelected(bool selectedStopped)
+{
     LanguageScope language;
     if (!m_layer)
         return;
     const int selected = ui->cmbx_devices->currentIndex();
     const StartOutcome outcome = startSelectedService(
-        *m_layer, {m_serviceList, enumerationBuffer}, selected, [this](const ServiceInfo &other) {
+        *m_layer, {m_serviceList, enumerationBuffer}, selected,
+        [this](const ServiceInfo &other) {
             return confirmBox(this, other.name + tr("正在运行，确认要停止该服务吗？       "));
-        });
+        },
+        selectedStopped);
     switch (outcome) {
     case StartOutcome::Nothing:
     case StartOutcome::Declined:

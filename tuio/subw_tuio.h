@@ -110,6 +110,8 @@ private:
     bool bridgeStartAllowed() const;
     void setTableState(int row, const QString &text);
     void showUnsupported();
+    // selectedStopped: the restart has just read the selected service as stopped.
+    void startSelected(bool selectedStopped);
     int restartSteps = 0;
     QString restartService;
 

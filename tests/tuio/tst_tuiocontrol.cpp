@@ -241,6 +241,46 @@ private slots:
         QCOMPARE(bench.layer->calls, (QStringList{"stop OvexServiceA", "manual OvexServiceA"}));
     }
 
+    // The list read right after the stop may still show the service running: the start that
+    // follows asks only about the other services.
+    void restartWithAListThatLagsOneRead_data()
+    {
+        QTest::addColumn<bool>("otherRuns");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("alone") << false << QStringList()
+                               << QStringList{"stop OvexServiceA", "manual OvexServiceA",
+                                              "start OvexServiceA", "automatic OvexServiceA"};
+        QTest::newRow("another runs")
+            << true << QStringList{"OvexServiceB" + confirmTail}
+            << QStringList{"stop OvexServiceA",   "manual OvexServiceA", "stop OvexServiceB",
+                           "manual OvexServiceB", "start OvexServiceA",  "automatic OvexServiceA"};
+    }
+    void restartWithAListThatLagsOneRead()
+    {
+        QFETCH(bool, otherRuns);
+        QFETCH(QStringList, questions);
+        QFETCH(QStringList, calls);
+        Bench bench;
+        bench.addService(QStringLiteral("OvexServiceA"), ServiceState::Running, true);
+        if (otherRuns)
+            bench.addService(QStringLiteral("OvexServiceB"), ServiceState::Running);
+        bench.layer->listLagsOneRead = true;
+        bench.window.show();
+        QCOMPARE(bench.selector()->currentText(), QStringLiteral("OvexServiceA"));
+        bench.click("pushButton_ok");
+        bench.clock.advance(subw_tuio::applyDelayMs);
+        QCOMPARE(bench.layer->calls, calls.mid(0, 2));
+        QVERIFY(bench.window.serviceList()[0].running); // the list is behind
+        bench.answers = {true};
+        bench.clock.advance(2 * subw_tuio::restartStepMs);
+        QVERIFY(!bench.window.restartStepTimer.isActive());
+        QCOMPARE(bench.questions, questions);
+        QCOMPARE(bench.layer->calls, calls);
+        QCOMPARE(bench.layer->service("OvexServiceA")->state, ServiceState::Running);
+        QCOMPARE(bench.text("label_status"), QStringLiteral("正在启动"));
+    }
+
     void install()
     {
         Workplace work;
