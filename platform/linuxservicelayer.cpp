@@ -555,15 +555,20 @@ ServiceStatus LinuxServiceLayer::showFolder(const QString &folder)
 
 ServiceResult<QString> LinuxServiceLayer::autostartFolder()
 {
-    const QStringList folders =
+    QStringList folders =
         qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    QString base = QStringLiteral("/etc/xdg");
-    for (const QString &folder : folders)
-        if (QDir::isAbsolutePath(folder)) { // relative entries are invalid and ignored
-            base = folder;
-            break;
-        }
-    return QDir(base).filePath(QStringLiteral("autostart"));
+    folders << QStringLiteral("/etc/xdg");
+    for (const QString &folder : folders) {
+        // Cleaned, so what is checked is what is removed from; relative entries are invalid.
+        const QString base = QDir::cleanPath(folder);
+        if (!QDir::isAbsolutePath(base))
+            continue;
+        const QString autostart = QDir(base).filePath(QStringLiteral("autostart"));
+        // Files are removed in it as root: a link could lead anywhere.
+        if (!QFileInfo(autostart).isSymLink())
+            return autostart;
+    }
+    return ServiceStatus::failure(ServiceErrorKind::NotFound, QStringLiteral("autostart"));
 }
 
 ServiceStatus LinuxServiceLayer::removeFile(const QString &path)

@@ -523,11 +523,26 @@ private slots:
         QTest::newRow("first of two") << QByteArray("/opt/a:/opt/b") << "/opt/a/autostart";
         QTest::newRow("relative skipped") << QByteArray("rel:/opt/b") << "/opt/b/autostart";
         QTest::newRow("empty entries") << QByteArray("::") << "/etc/xdg/autostart";
+        QTest::newRow("empty entries around one") << QByteArray(":/opt/a:") << "/opt/a/autostart";
+        QTest::newRow("climbing entry cleaned")
+            << QByteArray("/x/../victim") << "/victim/autostart";
+        QTest::newRow("unclean entry") << QByteArray("//opt/./a/") << "/opt/a/autostart";
+        QTest::newRow("relative after cleaning")
+            << QByteArray("x/..:./opt:/opt/b") << "/opt/b/autostart";
+        // "@" is a temporary folder whose "linked/autostart" is a symbolic link.
+        QTest::newRow("linked autostart skipped")
+            << QByteArray("@/linked:@/plain") << "@/plain/autostart";
+        QTest::newRow("only a linked autostart") << QByteArray("@/linked") << "/etc/xdg/autostart";
     }
     void autostartFolderFollowsTheConfigurationDirectories()
     {
         QFETCH(QByteArray, value);
         QFETCH(QString, folder);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("target") && QDir(dir.path()).mkpath("linked"));
+        QVERIFY(QFile::link(dir.filePath("target"), dir.filePath("linked/autostart")));
+        value.replace('@', QFile::encodeName(dir.path()));
+        folder.replace('@', dir.path());
         const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
         const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
         if (value.isEmpty())
