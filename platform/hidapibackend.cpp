@@ -13,7 +13,8 @@ namespace {
 // Only "/dev/hidrawN" names a node; the sysfs path is built from nothing else.
 QByteArray hidrawNodeName(const QByteArray &path)
 {
-    static const QRegularExpression pattern(QStringLiteral("^/dev/(hidraw[0-9]{1,6})$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("/dev/(hidraw[0-9]{1,6})")));
     const QRegularExpressionMatch match = pattern.match(QString::fromLocal8Bit(path));
     return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
 }

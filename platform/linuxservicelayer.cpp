@@ -102,7 +102,9 @@ LinuxServiceLayer::LinuxServiceLayer(std::shared_ptr<CommandRunner> runner, QStr
 
 bool LinuxServiceLayer::validUnitName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9:_.\\\\@-]+$"));
+    // Anchored at the true end: "$" would let a final line break through.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9:_.\\\\@-]+")));
     return name.size() <= 240 && pattern.match(name).hasMatch();
 }
 

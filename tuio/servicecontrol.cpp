@@ -157,8 +157,8 @@ QString productCodeKey(const QString &serviceName)
 
 bool validProductCode(const QString &code)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}")));
     return pattern.match(code).hasMatch();
 }
 

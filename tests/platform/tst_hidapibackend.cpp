@@ -87,14 +87,16 @@ private slots:
         QTest::newRow("relative") << QByteArray("hidraw0");
         QTest::newRow("other node") << QByteArray("/dev/sda");
         QTest::newRow("trailing text") << QByteArray("/dev/hidraw0x");
+        QTest::newRow("final line break") << QByteArray("/dev/hidraw0\n");
         QTest::newRow("usb path of the libusb backend") << QByteArray("1-2:1.0");
     }
     void describeOnlyHidrawNodes()
     {
         QFETCH(QByteArray, path);
         QTemporaryDir root;
-        // Even a folder named like the path's last part under the root is never looked at.
-        const QString decoy = QString::fromLatin1(path).section('/', -1);
+        // Even a folder named like the path's last part (without a line break) under the root is
+        // never looked at.
+        const QString decoy = QString::fromLatin1(path).section('/', -1).trimmed();
         if (!decoy.isEmpty() && decoy != "..")
             writeNode(root.path(), decoy, toBytes(descriptors::vendor()));
         QVERIFY(!HidapiBackend::describeNode(path, root.path()).has_value());

@@ -325,6 +325,7 @@ private slots:
         QTest::newRow("command substitution") << "$(reboot)";
         QTest::newRow("slash") << "../OvexService";
         QTest::newRow("line break") << "OvexService\nx";
+        QTest::newRow("final line break") << "OvexService\n";
         QTest::newRow("quote") << "Ovex\"Service";
         QTest::newRow("empty") << "";
     }

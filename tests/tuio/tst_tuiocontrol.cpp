@@ -360,6 +360,8 @@ private slots:
                                    << "产品代码设置无效：Tuio/ProductCode10";
         QTest::newRow("quote inside") << "{11111111-2222-3333-4444-5555555555\"5}" << true
                                       << "产品代码设置无效：Tuio/ProductCode10";
+        QTest::newRow("final line break") << codeA + "\n"
+                                          << true << "产品代码设置无效：Tuio/ProductCode10";
         QTest::newRow("no uninstaller") << codeA << false << "卸载失败：uninstall.exe";
     }
     void uninstallNeedsAValidCodeAndAnUninstaller()
