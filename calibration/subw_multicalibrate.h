@@ -167,6 +167,8 @@ private:
     // report.
     bool downloadAreaBlock(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout,
                            CalibrationBlock &block, bool run, const LanguageScope &language);
+    // True, after saying so, when the layout has no areas to calibrate.
+    bool refuseWithoutAreas(const MultiAreaLayout &areaLayout, const LanguageScope &language);
     // The settings window, made (parent the main window) when it does not exist.
     subw_calibrateConf &settingsWindow();
 
