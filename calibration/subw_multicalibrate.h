@@ -95,7 +95,8 @@ public:
     void showAreaWidgets();
     void drawAreaLabels();
     void updateAreaFromWidget(QWidget *area);
-    // Calibrates every area of `areaLayout` on the target window and downloads the block.
+    // Calibrates every area of `areaLayout` on the target window and downloads the block; a
+    // layout without areas is refused before anything is shown or sent.
     void runMultiCalibration(MultiAreaLayout *areaLayout);
 
     // The layout of the last apply and its area records.
