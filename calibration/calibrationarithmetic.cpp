@@ -10,6 +10,7 @@ const double MIN_DETERMINANT = 0.0001;
 const double LAMP_PITCH_MM = 5.96;
 const double ERROR_LAMP_PITCH_MM = 5.969;
 const float EXTENSION_SCALE = 32767.0f;
+const float LARGE_ERROR_MM = 3.0f;
 
 // One equation of the 3 x 3 system: U, V and the two targets.
 struct Row
@@ -134,6 +135,11 @@ float errorPixelsToMm(float pixels, int xLedCount, int screenWidth)
     return float(frameWidthMm) * pixels / float(screenWidth);
 }
 
+bool largeCalibrationError(float millimetres)
+{
+    return millimetres > LARGE_ERROR_MM;
+}
+
 bool applyEdgeExtension(Coefficients &k, int left, int right, int up, int down, int xLedCount,
                         int yLedCount)
 {
@@ -163,6 +169,9 @@ void rotatePoints(CalibrationRecord &capture, short direction)
 
 void rotateAreaRect(std::array<qint32, 4> &rect, short direction)
 {
+    if (direction != DIRECTION_CLOCKWISE_90 && direction != DIRECTION_180 &&
+        direction != DIRECTION_COUNTER_CLOCKWISE_90)
+        return;
     rotatePoint(rect[0], rect[1], direction);
     rotatePoint(rect[2], rect[3], direction);
     if (rect[0] > rect[2])

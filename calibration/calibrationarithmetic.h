@@ -35,6 +35,8 @@ float averageErrorPixels(const Coefficients &k, const CalibrationRecord &capture
 // Pixels to millimetres along the frame's X axis (xLedCount lamps of 5.969 mm); 0 without a
 // screen width.
 float errorPixelsToMm(float pixels, int xLedCount, int screenWidth);
+// A mean error that asks for calibrating again: above 3 mm (3 mm itself is still good).
+bool largeCalibrationError(float millimetres);
 
 // Stretches `k` so that the touch edges reach beyond the screen by the extensions (mm). False,
 // with `k` unchanged, when a lamp count is not positive: the stretch divides by it.
@@ -45,6 +47,7 @@ bool applyEdgeExtension(Coefficients &k, int left, int right, int up, int down, 
 // nothing.
 void rotatePoints(CalibrationRecord &capture, short direction);
 // x0, y0, x1, y1 turned by the direction, then reordered so that x0 <= x1 and y0 <= y1.
+// Direction 0 and unknown codes change nothing, the order included.
 void rotateAreaRect(std::array<qint32, 4> &rect, short direction);
 
 // The combo items of the direction codes, translated in the settings window's context.

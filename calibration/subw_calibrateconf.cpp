@@ -23,7 +23,6 @@ namespace {
 const int downloadTickMs = 100;
 const int nudgeStep = 50;
 const int markArm = 5;
-const float largeErrorMm = 3.0f;
 
 const QtDisplayInfo &qtDisplay()
 {
@@ -103,6 +102,22 @@ void subw_calibrateConf::retranslate(const LanguageScope &language)
 {
     // Captions only: the fields' values stay (the form marks its initial values untranslated).
     applyFormTexts(language, *ui, this);
+    if (statusSource)
+        ui->lineEdit_status->setText(tr(statusSource) + statusTail);
+}
+
+void subw_calibrateConf::setStatus(const LanguageScope &, const char *source, const QString &tail)
+{
+    statusSource = source;
+    statusTail = tail;
+    ui->lineEdit_status->setText(tr(source) + tail);
+}
+
+void subw_calibrateConf::clearStatus()
+{
+    statusSource = nullptr;
+    statusTail.clear();
+    ui->lineEdit_status->clear();
 }
 
 void subw_calibrateConf::resetExtensionFields()
@@ -491,22 +506,17 @@ void subw_calibrateConf::on_pushButton_downSub_clicked()
 
 // ---- Runs and downloads ------------------------------------------------------------------------
 
-bool subw_calibrateConf::deviceAllowsCalibration(bool blanks)
-{
-    LanguageScope language;
-    return deviceAllowsCalibration(language, blanks);
-}
-
-bool subw_calibrateConf::deviceAllowsCalibration(const LanguageScope &, bool blanks)
+bool subw_calibrateConf::deviceAllowsCalibration(const LanguageScope &, QWidget *boxParent,
+                                                 bool blanks)
 {
     const QString tail = blanks ? noticeBlanks : QString();
     if (!linkConnected()) {
-        noticeBox(this, tr("设备未连接") + tail);
+        noticeBox(boxParent, tr("设备未连接") + tail);
         return false;
     }
     if (!calibrationFirmwareSupported(HIDSendThread->deviceInfo[0],
                                       HIDSendThread->flashMap.calibrationSize)) {
-        noticeBox(this, tr("固件版本太低，不支持该功能。") + tail);
+        noticeBox(boxParent, tr("固件版本太低，不支持该功能。") + tail);
         return false;
     }
     return true;
@@ -531,14 +541,19 @@ bool subw_calibrateConf::fitCapture(const LanguageScope &, Coefficients &k, floa
     }
     pixels = averageErrorPixels(fitted);
     millimetres = errorPixelsToMm(pixels);
-    if (ui->checkBox_ex->isChecked()) {
-        const std::array<int, 4> ex = edgeExtensions();
-        if (!applyEdgeExtension(fitted, ex[0], ex[1], ex[2], ex[3])) {
-            noticeBox(this, tr("未读到触摸框的灯数，无法进行边缘坐标扩展。") + noticeBlanks);
-            return false;
-        }
-    }
     k = fitted;
+    return true;
+}
+
+bool subw_calibrateConf::extendEdges(const LanguageScope &, Coefficients &k)
+{
+    if (!ui->checkBox_ex->isChecked())
+        return true;
+    const std::array<int, 4> ex = edgeExtensions();
+    if (!applyEdgeExtension(k, ex[0], ex[1], ex[2], ex[3])) {
+        noticeBox(this, tr("未读到触摸框的灯数，无法进行边缘坐标扩展。") + noticeBlanks);
+        return false;
+    }
     return true;
 }
 
@@ -552,7 +567,7 @@ QString subw_calibrateConf::coefficientLines(const Coefficients &k) const
 
 QString subw_calibrateConf::largeErrorWarning(float millimetres) const
 {
-    return millimetres > largeErrorMm ? tr("误差较大！建议重新校准！") : QString();
+    return largeCalibrationError(millimetres) ? tr("误差较大！建议重新校准！") : QString();
 }
 
 QString subw_calibrateConf::errorLines(float pixels, float millimetres) const
@@ -583,8 +598,8 @@ CalibrationBlock subw_calibrateConf::singleAreaBlock(const LanguageScope &, cons
 void subw_calibrateConf::on_pushButton_startCal_clicked()
 {
     LanguageScope language;
-    ui->lineEdit_status->clear();
-    if (!deviceAllowsCalibration(language, true))
+    clearStatus();
+    if (!deviceAllowsCalibration(language, this, true))
         return;
     if (!validateTargetMargins(language) || !validateAreaWindow(language))
         return;
@@ -606,21 +621,35 @@ void subw_calibrateConf::on_pushButton_startCal_clicked()
     savedCapture = calibrationCapture;
     Coefficients k;
     float pixels = 0, millimetres = 0;
-    if (!fitCapture(language, k, pixels, millimetres))
+    if (!fitCapture(language, k, pixels, millimetres) || !extendEdges(language, k))
         return;
 
     QString result = tr("CalibrationFinished") + QLatin1Char('\n') + coefficientLines(k) +
                      QLatin1Char('\n') + errorLines(pixels, millimetres);
     const CalibrationBlock block = singleAreaBlock(language, k);
     calibrated = true;
+    downloadRunBlock(language, block, result);
+}
+
+void subw_calibrateConf::downloadRunBlock(const LanguageScope &language,
+                                          const CalibrationBlock &block, const QString &result)
+{
     if (!linkConnected()) {
         calibrationBlock = block;
         noticeBox(this, tr("设备未连接"));
         return;
     }
-    // A block that did not go out is not shown as a result: the box has said why.
-    if (sendCalibrationBlock(language, block, true))
+    switch (sendCalibrationBlock(language, this, block, true)) {
+    case BlockSend::Started:
         noticeBox(this, result);
+        break;
+    case BlockSend::Busy:
+        // The fit stands and its block waits in the record for the next download or export.
+        noticeBox(this, result + QLatin1Char('\n') + busyNote(language));
+        break;
+    case BlockSend::Refused:
+        break;
+    }
 }
 
 void subw_calibrateConf::on_pushButton_dirChangedDl_clicked()
@@ -631,8 +660,8 @@ void subw_calibrateConf::on_pushButton_dirChangedDl_clicked()
         noticeBox(this, tr("无校准数据，请先校准！") + noticeBlanks);
         return;
     }
-    ui->lineEdit_status->clear();
-    if (!deviceAllowsCalibration(language, true))
+    clearStatus();
+    if (!deviceAllowsCalibration(language, this, true))
         return;
     if (!calibrationCapture.complete())
         return;
@@ -648,6 +677,8 @@ void subw_calibrateConf::on_pushButton_dirChangedDl_clicked()
         coefficients +=
             (i ? QStringLiteral("  ") : QString()) + QString::number(double(k[size_t(i)]));
     LOG_LINE(coefficients + QLatin1Char('\n'));
+    if (!extendEdges(language, k))
+        return;
 
     QString result = tr("校准完成！") + QLatin1Char('\n') + coefficientLines(k);
     if (languageIndex == 0)
@@ -657,14 +688,7 @@ void subw_calibrateConf::on_pushButton_dirChangedDl_clicked()
                       .arg(double(pixels), 0, 'g', 5)
                       .arg(double(millimetres), 0, 'g', 6) +
                   largeErrorWarning(millimetres);
-    const CalibrationBlock block = singleAreaBlock(language, k);
-    if (!linkConnected()) {
-        calibrationBlock = block;
-        noticeBox(this, tr("设备未连接"));
-        return;
-    }
-    if (sendCalibrationBlock(language, block, true))
-        noticeBox(this, result);
+    downloadRunBlock(language, singleAreaBlock(language, k), result);
 }
 
 void subw_calibrateConf::on_pushButton_returnDefault_clicked()
@@ -687,7 +711,8 @@ void subw_calibrateConf::on_pushButton_returnDefault_clicked()
         noticeBox(this, tr("设备未连接"));
         return;
     }
-    sendCalibrationBlock(language, block, false);
+    if (sendCalibrationBlock(language, this, block, false) == BlockSend::Busy)
+        noticeBox(this, busyNote(language));
 }
 
 void subw_calibrateConf::on_pushButton_exportResult_clicked()
@@ -712,28 +737,27 @@ void subw_calibrateConf::on_pushButton_exportResult_clicked()
         warningBox(this, QString(), tr("无法创建文件！") + noticeBlanks);
 }
 
-bool subw_calibrateConf::sendCalibrationBlock(const CalibrationBlock &block, bool startedByRun)
+QString subw_calibrateConf::busyNote(const LanguageScope &) const
 {
-    LanguageScope language;
-    return sendCalibrationBlock(language, block, startedByRun);
+    return tr("设备忙，请稍后再试！") + noticeBlanks;
 }
 
-bool subw_calibrateConf::sendCalibrationBlock(const LanguageScope &, const CalibrationBlock &block,
-                                              bool startedByRun)
+subw_calibrateConf::BlockSend
+subw_calibrateConf::sendCalibrationBlock(const LanguageScope &, QWidget *boxParent,
+                                         const CalibrationBlock &block, bool startedByRun)
 {
-    const QString busy = tr("设备忙，请稍后再试！") + noticeBlanks;
+    if (startedByRun)
+        calibrationBlock = block;
     if (!HIDSendThread)
-        return false;
+        return BlockSend::Refused;
     // The I/O thread may still read the image and header of the last write.
-    if (!HIDSendThread->bulkIdle) {
-        noticeBox(this, busy);
-        return false;
-    }
+    if (!HIDSendThread->bulkIdle)
+        return BlockSend::Busy;
     const FlashMap map = HIDSendThread->flashMap;
     std::array<quint8, CALIBRATION_IMAGE_SIZE> image;
     if (!buildCalibrationImage(block, map.calibrationSize, image.data())) {
-        noticeBox(this, tr("固件版本太低，不支持该功能。") + noticeBlanks);
-        return false;
+        noticeBox(boxParent, tr("固件版本太低，不支持该功能。") + noticeBlanks);
+        return BlockSend::Refused;
     }
     calibrationBlock = block;
     calibrationImage = image;
@@ -742,21 +766,19 @@ bool subw_calibrateConf::sendCalibrationBlock(const LanguageScope &, const Calib
     calibrationHeader.blockFlag = BLOCK_FLAG;
     calibrationHeader.flashAddress = map.calibrationAddress;
     if (!HIDSendThread->startBulkWrite(1, int(map.calibrationSize), calibrationImage.data(),
-                                       int(calibrationImage.size()), &calibrationHeader)) {
-        noticeBox(this, busy);
-        return false;
-    }
+                                       int(calibrationImage.size()), &calibrationHeader))
+        return BlockSend::Busy;
     if (startedByRun) {
         startDownloadTimer();
     } else {
         downloadTimer.start(downloadTickMs, this);
     }
-    return true;
+    return BlockSend::Started;
 }
 
 void subw_calibrateConf::startDownloadTimer()
 {
-    ui->lineEdit_status->clear();
+    clearStatus();
     downloadTimer.start(downloadTickMs, this);
     downloading = true;
 }
@@ -784,12 +806,12 @@ void subw_calibrateConf::downloadStep()
         downloading = false;
         if (link->bulkState == usbcommuncation::BulkState::Abandoned) {
             // The frame went away mid-write: its flash holds no finished block.
-            const QString failed = tr("校准数据下载失败！");
-            ui->lineEdit_status->setText(failed);
-            noticeBox(this, failed + noticeBlanks);
+            static const char *const failed = QT_TR_NOOP("校准数据下载失败！");
+            setStatus(language, failed);
+            noticeBox(this, tr(failed) + noticeBlanks);
             return;
         }
-        ui->lineEdit_status->setText(tr("DownloadFinish"));
+        setStatus(language, QT_TR_NOOP("DownloadFinish"));
         link->rebootAfterDownload();
         if (!byRun)
             noticeBox(this, tr("DownloadFinish"));
@@ -797,9 +819,8 @@ void subw_calibrateConf::downloadStep()
     }
     const int total = link->bulkTotal;
     const int percent = total ? int(qint64(link->bulkSent) * 100 / total) : 0;
-    const QString text = tr("DownloadWait") + QString::number(percent) + QLatin1Char('%');
-    ui->lineEdit_status->setText(text);
-    LOG_LINE(text);
+    setStatus(language, QT_TR_NOOP("DownloadWait"), QString::number(percent) + QLatin1Char('%'));
+    LOG_LINE(ui->lineEdit_status->text());
 }
 
 // ---- Window conventions ------------------------------------------------------------------------

@@ -53,16 +53,21 @@ public:
     void detectDisplayOrientation(const LanguageScope &language);
     void detectDisplayOrientation();
 
-    // The link is connected and its frame takes a calibration block; shows why not. Blanks
-    // after the text as the caller's step wants them.
-    bool deviceAllowsCalibration(const LanguageScope &language, bool blanks);
-    bool deviceAllowsCalibration(bool blanks);
-    // Writes `block` when the link is idle: the record, image and header change only then, so
-    // a write still running keeps reading what it started with. A run's download shows its own
-    // result (startDownloadTimer); the others end with a box. False, with a box, when refused.
-    bool sendCalibrationBlock(const LanguageScope &language, const CalibrationBlock &block,
-                              bool startedByRun);
-    bool sendCalibrationBlock(const CalibrationBlock &block, bool startedByRun);
+    // The link is connected and its frame takes a calibration block; shows why not in a box on
+    // `boxParent` (the window that runs the operation). Blanks after the text as the caller's
+    // step wants them.
+    bool deviceAllowsCalibration(const LanguageScope &language, QWidget *boxParent, bool blanks);
+    enum class BlockSend { Started, Busy, Refused };
+    // Writes `block` when the link is idle: the image and header change only then, so a write
+    // still running keeps reading what it started with. A run's block becomes the record even
+    // when it cannot go out, so that the next download and the export use it; the other
+    // operations change the record only with their write. A run's download shows its own
+    // result (startDownloadTimer); the others end with a box. Busy: nothing written and
+    // nothing shown, the caller adds busyNote to what it shows. Refused: the frame takes no
+    // block, said in a box on `boxParent`.
+    BlockSend sendCalibrationBlock(const LanguageScope &language, QWidget *boxParent,
+                                   const CalibrationBlock &block, bool startedByRun);
+    QString busyNote(const LanguageScope &language) const;
     // Clears the status, starts the progress and marks the download as a run's.
     void startDownloadTimer();
     // One progress tick (the 100 ms timer's work).
@@ -123,10 +128,13 @@ private:
     void drawCalibrationPreview();
     // The four extensions in mm: the fields when the extension is on, else 0.
     std::array<int, 4> edgeExtensions() const;
-    // Fit of calibrationCapture by the chosen direction, its error and the extension into `k`;
-    // false after telling why.
+    // Fit of calibrationCapture by the chosen direction and its error into `k`; false after
+    // telling why.
     bool fitCapture(const LanguageScope &language, Coefficients &k, float &pixels,
                     float &millimetres);
+    // The edge extension of the fields on `k` when it is on; false, `k` unchanged, after
+    // telling why.
+    bool extendEdges(const LanguageScope &language, Coefficients &k);
     QString coefficientLines(const Coefficients &k) const;
     // The mean error in pixels and mm, and the warning when it is large; translated by the
     // caller's language scope.
@@ -134,6 +142,14 @@ private:
     QString largeErrorWarning(float millimetres) const;
     // The single-area block of `k` with the touch range when it is on (and its box).
     CalibrationBlock singleAreaBlock(const LanguageScope &language, const Coefficients &k);
+    // The end of a run and a re-download: the block written and the result shown, or why not.
+    void downloadRunBlock(const LanguageScope &language, const CalibrationBlock &block,
+                          const QString &result);
+    // lineEdit_status holds the translation of `source` followed by `tail`; kept as its source
+    // so that a retranslation shows it in the language of the moment.
+    void setStatus(const LanguageScope &language, const char *source,
+                   const QString &tail = QString());
+    void clearStatus();
     bool linkConnected() const;
     short direction() const;
     void nudge(int xDelta, int yDelta, int widthDelta, int heightDelta);
@@ -143,4 +159,6 @@ private:
     QPixmap previewPixmap;
     QPoint dragOrigin;
     bool shownOnce = false;
+    const char *statusSource = nullptr;
+    QString statusTail;
 };

@@ -28,7 +28,6 @@ const int tableColumns = 9;
 const int nameColumnWidth = 50;
 const int valueColumnWidth = 85;
 const int commitDelayMs = 2;
-const float largeErrorMm = 3.0f;
 
 // The settings window's direction, read each time it is needed.
 short displayDirection(const subw_calibrateConf &settings)
@@ -627,7 +626,7 @@ subw_multiCalibrate::AreaFits subw_multiCalibrate::fitAreas(subw_calibrateConf &
                   (run ? QStringLiteral("%1") : QStringLiteral(" %1"))
                       .arg(double(errorPixels), 0, 'g', 5) +
                   tr("像素") + QStringLiteral(" / %1mm\n").arg(double(errorMm), 0, 'g', 6);
-        if (errorMm > largeErrorMm)
+        if (largeCalibrationError(errorMm))
             report += tr("误差较大！建议重新校准！");
     }
     return AreaFits::Done;
@@ -636,7 +635,7 @@ subw_multiCalibrate::AreaFits subw_multiCalibrate::fitAreas(subw_calibrateConf &
 bool subw_multiCalibrate::downloadAreaBlock(subw_calibrateConf &settings,
                                             const MultiAreaLayout &areaLayout,
                                             CalibrationBlock &block, bool run,
-                                            const LanguageScope &)
+                                            const LanguageScope &language)
 {
     const short direction = displayDirection(settings);
     const QString range =
@@ -650,17 +649,31 @@ bool subw_multiCalibrate::downloadAreaBlock(subw_calibrateConf &settings,
         return false;
     }
     // The settings window's download path: scratch image, refusal while the link is busy.
-    settings.sendCalibrationBlock(block, true);
+    if (settings.sendCalibrationBlock(language, this, block, true) ==
+        subw_calibrateConf::BlockSend::Busy)
+        noticeBox(this, settings.busyNote(language));
+    return true;
+}
+
+bool subw_multiCalibrate::refuseWithoutAreas(const MultiAreaLayout &areaLayout,
+                                             const LanguageScope &)
+{
+    // A block of no areas would replace the frame's calibration by nothing.
+    if (areaLayout.areas > 0)
+        return false;
+    noticeBox(this, tr("没有校准区域！") + noticeBlanks);
     return true;
 }
 
 void subw_multiCalibrate::runMultiCalibration(MultiAreaLayout *areaLayout)
 {
-    subw_calibrateConf &settings = settingsWindow();
-    if (!settings.deviceAllowsCalibration(true))
-        return;
-    settings.validateTargetMargins();
     LanguageScope language;
+    if (refuseWithoutAreas(*areaLayout, language))
+        return;
+    subw_calibrateConf &settings = settingsWindow();
+    if (!settings.deviceAllowsCalibration(language, this, true))
+        return;
+    settings.validateTargetMargins(language);
     calibrateAreas(settings, *areaLayout, true, language);
 }
 
@@ -676,7 +689,8 @@ void subw_multiCalibrate::on_pushButton_changeOrientation_clicked()
         noticeBox(this, tr("无校准数据，请先校准！") + noticeBlanks);
         return;
     }
-    if (!settings.deviceAllowsCalibration(true))
+    if (refuseWithoutAreas(layout, language) ||
+        !settings.deviceAllowsCalibration(language, this, true))
         return;
     calibrateAreas(settings, layout, false, language);
 }

@@ -95,7 +95,8 @@ public:
     void showAreaWidgets();
     void drawAreaLabels();
     void updateAreaFromWidget(QWidget *area);
-    // Calibrates every area of `areaLayout` on the target window and downloads the block.
+    // Calibrates every area of `areaLayout` on the target window and downloads the block; a
+    // layout without areas is refused before anything is shown or sent.
     void runMultiCalibration(MultiAreaLayout *areaLayout);
 
     // The layout of the last apply and its area records.
@@ -167,6 +168,8 @@ private:
     // report.
     bool downloadAreaBlock(subw_calibrateConf &settings, const MultiAreaLayout &areaLayout,
                            CalibrationBlock &block, bool run, const LanguageScope &language);
+    // True, after saying so, when the layout has no areas to calibrate.
+    bool refuseWithoutAreas(const MultiAreaLayout &areaLayout, const LanguageScope &language);
     // The settings window, made (parent the main window) when it does not exist.
     subw_calibrateConf &settingsWindow();
 

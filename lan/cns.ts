@@ -1098,6 +1098,10 @@
         <source>无校准数据，请先校准！</source>
         <translation>无校准数据，请先校准！</translation>
     </message>
+    <message>
+        <source>没有校准区域！</source>
+        <translation>没有校准区域！</translation>
+    </message>
 </context>
 <context>
     <name>subw_productInfo</name>

@@ -1098,6 +1098,10 @@
         <source>无校准数据，请先校准！</source>
         <translation>無校準數據，請先校準！</translation>
     </message>
+    <message>
+        <source>没有校准区域！</source>
+        <translation>沒有校準區域！</translation>
+    </message>
 </context>
 <context>
     <name>subw_productInfo</name>

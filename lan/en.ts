@@ -1098,6 +1098,10 @@
         <source>无校准数据，请先校准！</source>
         <translation>No calibration data: please calibrate first!</translation>
     </message>
+    <message>
+        <source>没有校准区域！</source>
+        <translation>No calibration areas!</translation>
+    </message>
 </context>
 <context>
     <name>subw_productInfo</name>

@@ -186,6 +186,27 @@ private slots:
         QVERIFY(close(errorPixelsToMm(pixels, lamps, width), millimetres, 1e-5));
     }
 
+    // The advice to calibrate again through the program's own conversion: 160 lamps make a
+    // 955 mm frame, so on a screen 955 pixels wide a pixel of error is a millimetre.
+    void largeError_data()
+    {
+        QTest::addColumn<float>("pixels");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("well below") << 1.5f << false;
+        QTest::newRow("exactly 3 mm") << 3.0f << false;
+        QTest::newRow("next float above 3 mm") << std::nextafter(3.0f, 4.0f) << true;
+        QTest::newRow("3.01 mm") << 3.01f << true;
+    }
+
+    void largeError()
+    {
+        QFETCH(float, pixels);
+        QFETCH(bool, large);
+        const float millimetres = errorPixelsToMm(pixels, 160, 955);
+        QCOMPARE(millimetres, pixels);
+        QCOMPARE(largeCalibrationError(millimetres), large);
+    }
+
     void edgeExtension()
     {
         Coefficients k{1, 0, 0, 0, 1, 0};
@@ -252,6 +273,29 @@ private slots:
         // Touches stay where the frame saw them.
         QCOMPARE(QPoint(capture.points[1].touchX, capture.points[1].touchY), QPoint(13, 14));
         Rect area{1000, 2000, 3000, 4000};
+        rotateAreaRect(area, short(direction));
+        QCOMPARE(area, rect);
+    }
+
+    // Only a turn reorders the corners: a rectangle given out of order stays as given otherwise.
+    void areaRectOrder_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<Rect>("rect");
+        const Rect unordered{3000, 4000, 1000, 2000};
+        QTest::newRow("none") << 0 << unordered;
+        QTest::newRow("code 4") << 4 << unordered;
+        QTest::newRow("negative code") << -1 << unordered;
+        QTest::newRow("clockwise") << 1 << Rect{28768, 1000, 30768, 3000};
+        QTest::newRow("180") << 2 << Rect{29768, 28768, 31768, 30768};
+        QTest::newRow("counter-clockwise") << 3 << Rect{2000, 29768, 4000, 31768};
+    }
+
+    void areaRectOrder()
+    {
+        QFETCH(int, direction);
+        QFETCH(Rect, rect);
+        Rect area{3000, 4000, 1000, 2000};
         rotateAreaRect(area, short(direction));
         QCOMPARE(area, rect);
     }

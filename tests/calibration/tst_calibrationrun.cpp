@@ -10,8 +10,10 @@
 #include "windowkit/windowsupport.h"
 #include "windowkit/windowtimer.h"
 
+#include "support/blockfields.h"
 #include "support/bytediff.h"
 #include "support/calibrationlinkhooks.h"
+#include "support/capturedoutput.h"
 #include "support/simulatedlinkrig.h"
 
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -30,6 +33,7 @@ constexpr quint32 calibrationAddress = 0x4800;
 // Texts in Simplified Chinese, the language the windows load without a stored choice.
 const QString downloadFinished = QStringLiteral("下载完成");
 const QString downloadWait = QStringLiteral("正在下载... ");
+const QString largeErrorAdvice = QStringLiteral("误差较大！建议重新校准！");
 
 // Where the frame sees a finger on a target: a slightly turned, scaled and shifted map.
 QPoint trueMap(qint32 x, qint32 y)
@@ -48,6 +52,19 @@ QByteArray golden(const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Calls `hidden` when a target window hides: the run's capture has just ended.
+class TargetsClosed : public QObject
+{
+public:
+    std::function<void()> hidden;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<subw_calibrate *>(watched) && hidden)
+            hidden();
+        return false;
+    }
+};
+
 struct Bench
 {
     QTemporaryDir dir;
@@ -65,6 +82,12 @@ struct Bench
     int watchdogMs = 20000;
     bool watchdogFired = false;
     int escapeAtMs = -1;
+    // Frame units added to the first touch of a run, away from the finger's map.
+    int firstTouchOffset = 0;
+    // Another block write the link runs, from its own image and header.
+    std::array<quint8, CALIBRATION_IMAGE_SIZE> otherImage{};
+    BlockWriteHeader otherHeader;
+    TargetsClosed targetsClosed;
 
     explicit Bench(const FrameSim::DeviceProfile &profile = FrameSim::DeviceProfile::standard())
         : frame(rig.backend.addFrame())
@@ -83,10 +106,12 @@ struct Bench
         connected = rig.connect();
         window.show();
         frame->clearReceived();
+        qApp->installEventFilter(&targetsClosed);
     }
 
     ~Bench()
     {
+        qApp->removeEventFilter(&targetsClosed);
         frame->setTouchSource({});
         window.hide();
         delete calibrateWindow.data();
@@ -108,7 +133,8 @@ struct Bench
         if (current >= calibrationCapture.count)
             return {};
         const CalibrationPoint &target = calibrationCapture.points[size_t(current)];
-        const QPoint at = trueMap(target.targetX, target.targetY);
+        const QPoint at = trueMap(target.targetX, target.targetY) +
+                          QPoint(current == 0 ? firstTouchOffset : 0, 0);
         FrameSim::TouchReport touch;
         touch.x = quint16(at.x());
         touch.y = quint16(at.y());
@@ -161,6 +187,26 @@ struct Bench
         return statuses;
     }
 
+    // Starts a write of the identity block from the bench's own image; true when accepted.
+    bool startOtherWrite()
+    {
+        const quint32 size = rig.link.flashMap.calibrationSize;
+        if (!buildCalibrationImage(CalibrationBlock::restoreDefault(), size, otherImage.data()))
+            return false;
+        otherHeader.blockType = BLOCK_CALIBRATION;
+        otherHeader.flashAddress = rig.link.flashMap.calibrationAddress;
+        return rig.link.startBulkWrite(1, int(size), otherImage.data(), int(otherImage.size()),
+                                       &otherHeader);
+    }
+
+    QByteArray exported()
+    {
+        savePath = dir.filePath(QStringLiteral("result.cfg"));
+        window.findChild<QPushButton *>(QStringLiteral("pushButton_exportResult"))->click();
+        QFile file(savePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     std::vector<FrameSim::BlockEvent> committed() const
     {
         std::vector<FrameSim::BlockEvent> events;
@@ -185,6 +231,14 @@ bool close(double actual, double expected, double tolerance)
 {
     return std::fabs(actual - expected) <= tolerance;
 }
+
+// The millimetres of the result's error line.
+double shownMillimetres(const QString &result)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(" / ([0-9.e+-]+)mm\n")).match(result);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
 } // namespace
 
 class tst_calibrationrun : public QObject
@@ -197,7 +251,11 @@ private slots:
         setScreenRectForTests([](int) { return QRect(0, 0, 1920, 1080); });
     }
 
-    void cleanup() { setScreenRectForTests({}); }
+    void cleanup()
+    {
+        setScreenRectForTests({});
+        languageIndex = 0;
+    }
 
     void wholeSingleAreaRun()
     {
@@ -267,6 +325,154 @@ private slots:
         bench.downloadProgress();
         QCOMPARE(int(bench.committed().size()), 2);
         QCOMPARE(bench.frame->flash(calibrationAddress, CALIBRATION_IMAGE_SIZE), image);
+    }
+
+    // Another block write still runs when the targets are done: the fit is shown with the busy
+    // note, and its block waits in the window for the export and the next download.
+    void runEndingWhileTheLinkWritesKeepsItsBlock()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        const QByteArray image = bytes(bench.window.calibrationImage);
+        bool otherWriteStarted = false;
+        bench.targetsClosed.hidden = [&] { otherWriteStarted = bench.startOtherWrite(); };
+        bench.clickThroughRun("pushButton_startCal");
+        bench.targetsClosed.hidden = nullptr;
+        QVERIFY(!bench.watchdogFired);
+        QVERIFY(otherWriteStarted);
+        QVERIFY(calibrationCapture.complete());
+
+        const Coefficients k = bench.window.calibrationBlock.k[0].K;
+        QVERIFY2(close(k[0], 0.95 / 0.8552, 1e-3), qPrintable(QString::number(k[0])));
+        QCOMPARE(bench.notices.size(), 1);
+        const QString result = bench.notices.first();
+        QVERIFY2(result.startsWith(QStringLiteral("校准完成！\n")), qPrintable(result));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(result.contains(
+                         QStringLiteral("K%1: %2\n").arg(i).arg(double(k[size_t(i)]), 0, 'g', 6)),
+                     qPrintable(result));
+        QVERIFY(result.contains(QStringLiteral("平均误差:")));
+        QVERIFY2(result.endsWith(QStringLiteral("\n设备忙，请稍后再试！") + noticeBlanks),
+                 qPrintable(result));
+        // The other write goes on reading what it started with.
+        QCOMPARE(bytes(bench.window.calibrationImage), image);
+        QVERIFY(!bench.window.downloadTimer.isActive());
+        QVERIFY(bench.rig.runUntil([&] { return bench.rig.link.bulkIdle == 1; }));
+        QCOMPARE(int(bench.committed().size()), 1);
+
+        const QByteArray cfg = bench.exported();
+        QCOMPARE(cfg.size(), CALIBRATION_CFG_SIZE);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(floatAt(cfg, 4 * i), k[size_t(i)]);
+
+        // The re-download, now on an idle link, writes the same set.
+        bench.notices.clear();
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_dirChangedDl"))->click();
+        QCOMPARE(bench.notices.size(), 1);
+        QVERIFY(!bench.notices.first().contains(QStringLiteral("设备忙")));
+        bench.downloadProgress();
+        QCOMPARE(int(bench.committed().size()), 2);
+        const QByteArray flashed = bench.frame->flash(calibrationAddress, CALIBRATION_IMAGE_SIZE);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(floatAt(flashed, CALIBRATION_SETS_OFFSET + 4 * i), k[size_t(i)]);
+    }
+
+    // The log shows the fit itself; the block carries it stretched by the edge extension.
+    void reDownloadLogsTheFitBeforeTheExtension()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.window.findChild<QCheckBox *>(QStringLiteral("checkBox_ex"))->setChecked(true);
+        bench.clickThroughRun("pushButton_startCal");
+        QVERIFY(!bench.watchdogFired);
+        QVERIFY(calibrationCapture.complete());
+        bench.downloadProgress();
+
+        CalibrationRecord capture = savedCapture;
+        rotatePoints(capture, DIRECTION_NONE);
+        Coefficients fitted{};
+        QVERIFY(fitAffine(fitted, capture));
+        QString log;
+        {
+            CapturedOutput output;
+            bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_dirChangedDl"))
+                ->click();
+            log = output.text();
+        }
+        const QRegularExpressionMatch line =
+            QRegularExpression(QStringLiteral(" CalibParam\\[0\\]\\.k (.*)\n")).match(log);
+        QVERIFY2(line.hasMatch(), qPrintable(log));
+        const QStringList logged = line.captured(1).split(QStringLiteral("  "));
+        QCOMPARE(logged.size(), 6);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(close(logged[i].toDouble(), fitted[size_t(i)],
+                           1e-5 * std::fabs(fitted[size_t(i)]) + 1e-9),
+                     qPrintable(line.captured(0)));
+        const Coefficients extended = bench.window.calibrationBlock.k[0].K;
+        QVERIFY2(!close(extended[0], fitted[0], 1e-4 * fitted[0]),
+                 qPrintable(QString::number(extended[0])));
+    }
+
+    // The advice to calibrate again follows the millimetres the result shows.
+    void adviceToCalibrateAgain_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("advised");
+        QTest::newRow("touches on the map") << 0 << false;
+        QTest::newRow("first touch far off") << 1500 << true;
+    }
+
+    void adviceToCalibrateAgain()
+    {
+        QFETCH(int, offset);
+        QFETCH(bool, advised);
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.firstTouchOffset = offset;
+        bench.clickThroughRun("pushButton_startCal");
+        QVERIFY(!bench.watchdogFired);
+        QCOMPARE(bench.notices.size(), 1);
+        const QString result = bench.notices.first();
+        const double millimetres = shownMillimetres(result);
+        QVERIFY2(millimetres >= 0, qPrintable(result));
+        QCOMPARE(millimetres > 3.0, advised);
+        QCOMPARE(result.endsWith(QStringLiteral("mm\n") + largeErrorAdvice), advised);
+        QCOMPARE(result.contains(largeErrorAdvice), advised);
+    }
+
+    // The status line is kept as its source text: the next show speaks the language of then.
+    void statusFollowsTheLanguage_data()
+    {
+        QTest::addColumn<bool>("unplug");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("finished, English") << false << 1 << "Download finished";
+        QTest::newRow("finished, Traditional Chinese") << false << 2 << "下載完成";
+        QTest::newRow("failed, English") << true << 1 << "Downloading the calibration data failed!";
+        QTest::newRow("failed, Traditional Chinese") << true << 2 << "校準數據下載失敗！";
+    }
+
+    void statusFollowsTheLanguage()
+    {
+        QFETCH(bool, unplug);
+        QFETCH(int, language);
+        QFETCH(QString, status);
+        Bench bench;
+        QVERIFY(bench.connected);
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();
+        if (unplug)
+            bench.frame->unplug();
+        const QString chinese = bench.downloadProgress().last();
+        QCOMPARE(chinese, unplug ? QStringLiteral("校准数据下载失败！") : downloadFinished);
+        auto *line = bench.window.findChild<QLineEdit *>(QStringLiteral("lineEdit_status"));
+        languageIndex = language;
+        bench.window.hide();
+        bench.window.show();
+        QCOMPARE(line->text(), status);
+        languageIndex = 0;
+        bench.window.hide();
+        bench.window.show();
+        QCOMPARE(line->text(), chinese);
     }
 
     void windowAreaRunWritesItsTouchRange()
@@ -385,7 +591,8 @@ private slots:
         QVERIFY(bench.connected);
         CalibrationBlock first;
         setSingleAreaBlock(first, {1.1f, 0, -10, 0, 0.9f, 20}, std::nullopt);
-        QVERIFY(bench.window.sendCalibrationBlock(LanguageScope(), first, false));
+        QVERIFY(bench.window.sendCalibrationBlock(LanguageScope(), &bench.window, first, false) ==
+                subw_calibrateConf::BlockSend::Started);
         const QByteArray image = bytes(bench.window.calibrationImage);
         // The link is still writing: a restore default must not touch what it reads.
         bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_returnDefault"))->click();

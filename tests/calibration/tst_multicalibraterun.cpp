@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
@@ -37,15 +38,21 @@ const Distortion distortions[2] = {{0.9, 0.02, 900, -0.01, 1.05, -400},
 constexpr int captureTickMs = 30; // frame time between two capture ticks: three touch frames
 constexpr int targetWindowLimitMs = 60000; // a capture that takes longer is abandoned with Esc
 
-// Counts the shows of the target window, one per area it calibrates.
+// Counts the shows of the target window, one per area it calibrates, and calls `hidden` when
+// it hides (an area's capture has ended).
 class ShowCounter : public QObject
 {
 public:
     int shows = 0;
+    std::function<void()> hidden;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<subw_calibrate *>(watched))
+        if (!qobject_cast<subw_calibrate *>(watched))
+            return false;
+        if (event->type() == QEvent::Show)
             ++shows;
+        else if (event->type() == QEvent::Hide && hidden)
+            hidden();
         return false;
     }
 };
@@ -62,21 +69,27 @@ struct RunBench
     subw_calibrateConf settings{nullptr, &display};
     subw_multiCalibrate window;
     QStringList notices;
+    QList<QWidget *> noticeParents;
     QTimer driver;
     bool connected = false;
     ShowCounter targetShows;
     int escInArea = -1; // leave the target window of this area with Esc
+    int firstTouchOffsetInArea1 = 0; // frame units away from the area's distortion
     int dialogDirection = -1;
     qint64 shownAtMs = 0;
     int lastShow = 0;
 
-    RunBench()
+    explicit RunBench(const FrameSim::DeviceProfile &profile = FrameSim::DeviceProfile::standard())
     {
         setScreenRectForTests([](int) { return QRect(0, 0, 1920, 1080); });
         frame = rig.backend.addFrame();
+        frame->setProfile(profile);
         HIDSendThread = &rig.link;
         calibrateConfWindow = &settings;
-        setNoticeHandlerForTests([this](QWidget *, const QString &text) { notices << text; });
+        setNoticeHandlerForTests([this](QWidget *parent, const QString &text) {
+            notices << text;
+            noticeParents << parent;
+        });
         connected = rig.connect();
         frame->setTouchSource([this](qint64) { return touches(); });
         driver.setInterval(0);
@@ -114,7 +127,9 @@ struct RunBench
         if (point >= calibrationCapture.count)
             return {};
         const CalibrationPoint &target = calibrationCapture.points[size_t(point)];
-        const QPointF touch = distortions[currentArea()].touchOf(target.targetX, target.targetY);
+        QPointF touch = distortions[currentArea()].touchOf(target.targetX, target.targetY);
+        if (currentArea() == 1 && point == 0)
+            touch.rx() += firstTouchOffsetInArea1;
         FrameSim::TouchReport report;
         report.x = quint16(std::lround(touch.x()));
         report.y = quint16(std::lround(touch.y()));
@@ -149,6 +164,15 @@ struct RunBench
     }
 
     void click(const char *name) { window.findChild<QPushButton *>(name)->click(); }
+
+    void removeEveryArea()
+    {
+        auto *table = window.findChild<QTableView *>("tableView_grid");
+        while (window.areaModel()->rowCount() > 0) {
+            table->setCurrentIndex(window.areaModel()->index(0, 1));
+            click("pushButton_remove");
+        }
+    }
 
     // The blocks the frame committed, after the download's progress ticks have run to its end.
     std::vector<FrameSim::BlockEvent> committedBlocks()
@@ -191,6 +215,8 @@ struct RunBench
     }
 };
 
+const QString largeErrorAdvice = QStringLiteral("误差较大！建议重新校准！");
+
 const QString defaultRangeText = QStringLiteral("触摸坐标范围：(0,0) to (32767,32767)\n"
                                                 "0: x0=0, y0=0, x1=12288, y1=32768\n"
                                                 "1: x0=12288, y0=0, x1=32768, y1=32768\n");
@@ -201,6 +227,7 @@ class tst_multicalibraterun : public QObject
     Q_OBJECT
 private slots:
     void init() { firstResizePending = false; }
+    void cleanup() { languageIndex = 0; }
 
     void twoAreaRunWritesTheMultiAreaBlock()
     {
@@ -251,6 +278,136 @@ private slots:
         QVERIFY(bench.committedBlocks().empty());
         QVERIFY(!calibrationCapture.complete());
         QVERIFY(bench.window.areaCaptures[0].complete());
+    }
+
+    // With every area deleted there is nothing to calibrate: no block of no areas goes out.
+    void noAreasNoRun_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("runFirst");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("run") << "pushButton_start" << false << 0 << "没有校准区域！";
+        QTest::newRow("run, English")
+            << "pushButton_start" << false << 1 << "No calibration areas!";
+        QTest::newRow("run, Traditional Chinese")
+            << "pushButton_start" << false << 2 << "沒有校準區域！";
+        QTest::newRow("re-download after a run")
+            << "pushButton_changeOrientation" << true << 0 << "没有校准区域！";
+    }
+
+    void noAreasNoRun()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, runFirst);
+        QFETCH(int, language);
+        QFETCH(QString, notice);
+        RunBench bench;
+        QVERIFY(bench.connected);
+        if (runFirst) {
+            bench.click("pushButton_start");
+            QCOMPARE(int(bench.committedBlocks().size()), 1);
+        }
+        const size_t blocks = bench.frame->blockEvents().size();
+        const int shows = bench.targetShows.shows;
+        bench.removeEveryArea();
+        QCOMPARE(bench.window.layout.areas, 0);
+        bench.notices.clear();
+        bench.noticeParents.clear();
+        bench.frame->clearReceived();
+
+        languageIndex = language;
+        bench.click(qPrintable(button));
+        languageIndex = 0;
+        QCOMPARE(bench.notices, QStringList{notice + noticeBlanks});
+        QCOMPARE(bench.noticeParents.first(), &bench.window);
+        QCOMPARE(bench.targetShows.shows, shows);
+        QVERIFY(!bench.settings.downloadTimer.isActive());
+        bench.rig.run(500);
+        QCOMPARE(bench.frame->blockEvents().size(), blocks);
+        QCOMPARE(bench.frame->receivedCount(0x21), 0); // no report-mode change either
+    }
+
+    // The device checks speak from the multi-area window, over which the technician works.
+    void deviceChecksOnTheMultiAreaWindow_data()
+    {
+        QTest::addColumn<bool>("oldFirmware");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("no frame") << false << "设备未连接";
+        QTest::newRow("old firmware") << true << "固件版本太低，不支持该功能。";
+    }
+
+    void deviceChecksOnTheMultiAreaWindow()
+    {
+        QFETCH(bool, oldFirmware);
+        QFETCH(QString, notice);
+        RunBench bench(oldFirmware ? FrameSim::DeviceProfile::bootCode25()
+                                   : FrameSim::DeviceProfile::standard());
+        QVERIFY(bench.connected);
+        if (!oldFirmware) {
+            bench.frame->unplug();
+            bench.rig.link.refreshDevices(); // the device monitor's scan
+            QVERIFY(bench.rig.runUntil([&] { return !bench.rig.link.connected; }));
+        }
+        bench.click("pushButton_start");
+        QCOMPARE(bench.notices, QStringList{notice + noticeBlanks});
+        QCOMPARE(bench.noticeParents.first(), &bench.window);
+        QCOMPARE(bench.targetShows.shows, 0);
+    }
+
+    // Another block write still runs when the last area is done: the busy note comes from the
+    // multi-area window, the report follows, and the block waits in the settings window.
+    void busyLinkAtTheEndOfTheRun()
+    {
+        RunBench bench;
+        QVERIFY(bench.connected);
+        std::array<quint8, CALIBRATION_IMAGE_SIZE> otherImage{};
+        BlockWriteHeader otherHeader;
+        otherHeader.flashAddress = bench.rig.link.flashMap.calibrationAddress;
+        const quint32 size = bench.rig.link.flashMap.calibrationSize;
+        QVERIFY(buildCalibrationImage(CalibrationBlock::restoreDefault(), size, otherImage.data()));
+        bool otherWriteStarted = false;
+        bench.targetShows.hidden = [&] {
+            if (bench.targetShows.shows == 2)
+                otherWriteStarted = bench.rig.link.startBulkWrite(
+                    1, int(size), otherImage.data(), int(otherImage.size()), &otherHeader);
+        };
+        const auto image = bench.settings.calibrationImage;
+        bench.click("pushButton_start");
+        bench.targetShows.hidden = nullptr;
+        QVERIFY(otherWriteStarted);
+        QCOMPARE(bench.notices.size(), 3);
+        QCOMPARE(bench.notices[0], defaultRangeText);
+        QCOMPARE(bench.notices[1], QStringLiteral("设备忙，请稍后再试！") + noticeBlanks);
+        QCOMPARE(bench.noticeParents[1], &bench.window);
+        QVERIFY2(bench.notices[2].startsWith(QStringLiteral("\n区域0: ")),
+                 qPrintable(bench.notices[2]));
+        QVERIFY(bench.settings.calibrationImage == image);
+        QVERIFY(!bench.settings.downloadTimer.isActive());
+        const CalibrationBlock &kept = bench.settings.calibrationBlock;
+        QCOMPARE(kept.mode & CALIBRATION_MODE_MULTI_AREA, CALIBRATION_MODE_MULTI_AREA);
+        QCOMPARE(kept.layout.areas, 2);
+        QCOMPARE(kept.areaRect[1], (std::array<qint32, 4>{12288, 0, 32768, 32768}));
+    }
+
+    // The advice to calibrate again follows each area's millimetres.
+    void largeErrorAdvisedForItsAreaOnly()
+    {
+        RunBench bench;
+        QVERIFY(bench.connected);
+        bench.firstTouchOffsetInArea1 = 1500;
+        bench.click("pushButton_start");
+        QCOMPARE(bench.notices.size(), 2);
+        const QString report = bench.notices[1];
+        const QRegularExpressionMatch match =
+            QRegularExpression(
+                QStringLiteral("^\n区域0: 平均误差:[0-9.e-]+像素 / ([0-9.e-]+)mm\n"
+                               "\n区域1: 平均误差:[0-9.e-]+像素 / ([0-9.e-]+)mm\n(.*)$"))
+                .match(report);
+        QVERIFY2(match.hasMatch(), qPrintable(report));
+        QVERIFY(match.captured(1).toDouble() <= 3.0);
+        QVERIFY(match.captured(2).toDouble() > 3.0);
+        QCOMPARE(match.captured(3), largeErrorAdvice);
     }
 
     void reDownloadWithoutARun()
