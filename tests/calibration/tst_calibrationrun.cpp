@@ -6,7 +6,9 @@
 #include "calibration/subw_calibrate.h"
 #include "calibration/subw_calibrateconf.h"
 #include "platform/displayinfo.h"
+#include "sim/pointertouches.h"
 #include "windowkit/globals.h"
+#include "windowkit/pointertouchinput.h"
 #include "windowkit/windowsupport.h"
 #include "windowkit/windowtimer.h"
 
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -312,6 +315,38 @@ private slots:
         bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_dirChangedDl"))->click();
         QCOMPARE(bench.notices,
                  QStringList{QStringLiteral("无校准数据，请先校准！") + noticeBlanks});
+    }
+
+    // The mouse as the finger on the simulated frame: the very first press, held on the first
+    // target, takes it; the second target waits for a new press.
+    void firstMousePressTakesTheFirstTarget()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        auto pointer = std::make_shared<PointerTouches>();
+        routePointerTouches(*bench.frame, pointer);
+        setPointerTouchTarget(pointer);
+        QPoint pressedAt(-1, -1); // frame units
+        QTimer presser;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            if (pressedAt.x() >= 0 || !calibrateWindow || !calibrateWindow->isVisible())
+                return;
+            const QPoint local = calibrateWindow->rect().center();
+            QTest::mousePress(calibrateWindow.data(), Qt::LeftButton, {}, local);
+            pressedAt = frameCoordinates(calibrateWindow->mapToGlobal(local),
+                                         calibrateWindow->screen()->geometry());
+        });
+        presser.start(0);
+        bench.escapeAtMs = 2000;
+        bench.clickThroughRun("pushButton_startCal");
+        presser.stop();
+        setPointerTouchTarget(nullptr);
+        QVERIFY(!bench.watchdogFired);
+        QVERIFY(pressedAt.x() >= 0);
+        QCOMPARE(calibrateWindow->captureMachine().currentPoint, 1);
+        QCOMPARE(calibrationCapture.points[0].touchX, qint32(pressedAt.x()));
+        QCOMPARE(calibrationCapture.points[0].touchY, qint32(pressedAt.y()));
+        QVERIFY(!calibrationCapture.complete());
     }
 
     void oldFirmwareIsRefused()
