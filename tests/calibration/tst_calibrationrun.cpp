@@ -450,6 +450,17 @@ private slots:
         QVERIFY2(written == expected, qPrintable(byteDiff(expected, written)));
     }
 
+    void exportAddsTheExtension()
+    {
+        Bench bench;
+        calibrationCapture.flags = CAPTURE_COMPLETE;
+        bench.savePath = bench.dir.filePath(QStringLiteral("calibrate/test1"));
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_exportResult"))->click();
+        QVERIFY(bench.warnings.isEmpty());
+        QVERIFY(QFile::exists(bench.savePath + QStringLiteral(".cfg")));
+        QVERIFY(!QFile::exists(bench.savePath));
+    }
+
     void exportFailures()
     {
         Bench bench;
