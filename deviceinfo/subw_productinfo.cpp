@@ -289,8 +289,8 @@ bool subw_productInfo::switchMustWait() const
 {
     // A block write goes whole to the frame it started on, and so do the reboots that follow
     // it; closing the frame under it would leave half a block in its flash.
-    const usbcommuncation &link = *HIDSendThread;
-    return !link.bulkIdle || (link.connected && HIDSendThread->queuedReports() > 0);
+    usbcommuncation &link = *HIDSendThread;
+    return !link.bulkIdle || (link.connected && link.queuedReports() > 0);
 }
 
 void subw_productInfo::switchWaitTick()
