@@ -19,6 +19,7 @@ namespace {
 const int STATUS_POLL_MS = 100;
 const int MIRROR_MS = 1000;
 const int RETRY_MS = 1000;
+const int SWITCH_WAIT_MS = 50;
 const QString NOT_AVAILABLE = QStringLiteral("N/A");
 
 bool linkConnected()
@@ -266,6 +267,9 @@ void subw_productInfo::on_cmbx_devices_currentIndexChanged(const QString &text)
     const int count = ui->cmbx_devices->count();
     if (count == 0)
         clearDeviceInfo();
+    // A new choice replaces one still waiting.
+    pendingSwitch.clear();
+    switchWaitTimer.stop();
     if (!HIDSendThread)
         return;
     if (HIDSendThread->currentDevice &&
@@ -273,6 +277,45 @@ void subw_productInfo::on_cmbx_devices_currentIndexChanged(const QString &text)
         return;
     if (count == 0 || count != int(HIDSendThread->Devices.size()))
         return;
+    if (switchMustWait()) {
+        pendingSwitch = text;
+        switchWaitTimer.start(SWITCH_WAIT_MS, this);
+        return;
+    }
+    switchToSelectedDevice();
+}
+
+bool subw_productInfo::switchMustWait() const
+{
+    // A block write goes whole to the frame it started on, and so do the reboots that follow
+    // it; closing the frame under it would leave half a block in its flash.
+    usbcommuncation &link = *HIDSendThread;
+    return !link.bulkIdle || (link.connected && link.queuedReports() > 0);
+}
+
+void subw_productInfo::switchWaitTick()
+{
+    if (!HIDSendThread) {
+        switchWaitTimer.stop();
+        return;
+    }
+    if (switchMustWait())
+        return;
+    switchWaitTimer.stop();
+    const QString chosen = pendingSwitch;
+    pendingSwitch.clear();
+    // The list may have changed meanwhile: only the frame still chosen is opened.
+    if (ui->cmbx_devices->currentText() != chosen ||
+        ui->cmbx_devices->count() != int(HIDSendThread->Devices.size()))
+        return;
+    if (HIDSendThread->currentDevice &&
+        QString::fromLocal8Bit(HIDSendThread->currentDevice->path) == chosen)
+        return;
+    switchToSelectedDevice();
+}
+
+void subw_productInfo::switchToSelectedDevice()
+{
     HIDSendThread->Close_Current_Hid();
     // The entry's place in the list names the device, never its text.
     const int index = ui->cmbx_devices->currentIndex();
@@ -402,6 +445,8 @@ void subw_productInfo::timerEvent(QTimerEvent *event)
         mirrorSerialReport();
     } else if (event->timerId() == refreshRetryTimer.timerId()) {
         refreshTimer();
+    } else if (event->timerId() == switchWaitTimer.timerId()) {
+        switchWaitTick();
     } else {
         QDialog::timerEvent(event);
     }

@@ -53,6 +53,8 @@ public:
     SerialReportPair currentPair() const;
 
     bool statusPollRunning() const { return statusPollTimer.isActive(); }
+    // A frame chosen in the device combo while a block write runs is opened once it has ended.
+    bool switchPending() const { return switchWaitTimer.isActive(); }
     bool refreshRetryPending() const;
 
     // Board list and lamp summary, read directly by the other windows.
@@ -99,11 +101,18 @@ private:
     void mirrorSerialReport();
     // Re-read the frame, or rebuild the list when it lists one device twice.
     void rereadOrRebuild();
+    // Closes the current frame and opens the one the combo shows, then reads it.
+    void switchToSelectedDevice();
+    // While the link writes a block (or still sends what follows it) the frame stays open.
+    bool switchMustWait() const;
+    void switchWaitTick();
 
     std::unique_ptr<Ui::subw_productInfo> ui;
     WindowTimer statusPollTimer;
     WindowTimer uartMirrorTimer;
     WindowTimer refreshRetryTimer;
+    WindowTimer switchWaitTimer;
+    QString pendingSwitch; // the combo text of the frame to open once the link is idle
     QPoint dragOrigin;
     // Designed widths of the X lamp-list field and its group box, taken at construction.
     int designedLampFieldWidth = 0;

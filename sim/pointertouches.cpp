@@ -13,7 +13,10 @@ void PointerTouches::press(quint16 x, quint16 y)
     contact.report.y = y;
     contact.report.width = contactSize;
     contact.report.height = contactSize;
-    contact.report.id = m_nextId++;
+    contact.report.id = m_nextId;
+    // The calibration capture takes 0 as the finger it followed last: a first contact with id 0
+    // would not start it.
+    m_nextId = m_nextId == 255 ? 1 : quint8(m_nextId + 1);
     m_contacts.push_back(contact);
 }
 

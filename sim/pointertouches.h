@@ -1,7 +1,8 @@
 #pragma once
 // Touches of the simulated frame made with a pointer (the mouse in an interactive run): one
-// contact per press with a new id, touching (status 9) while held, then one released report
-// (status 8). The frame asks for them at every touch frame through its touch source.
+// contact per press with a new id (1 to 255, then 1 again: never 0), touching (status 9) while
+// held, then one released report (status 8). The frame asks for them at every touch frame
+// through its touch source.
 //
 // Threads: press, move and release come from the GUI thread; reports from whichever thread moves
 // the simulator's time. One mutex guards the state.
@@ -40,7 +41,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<Contact> m_contacts;
-    quint8 m_nextId = 0;
+    quint8 m_nextId = 1; // 1..255, never 0
 };
 
 // Makes `touches` the frame's touch source; the frame keeps them alive.

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QKeyEvent>
-#include <QLibraryInfo>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
@@ -230,11 +232,48 @@ QString openFileDialog(QWidget *parent, const QString &caption, const QString &f
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+namespace {
+// The extension of a filter's first "*.ext" pattern; empty when it has none.
+QString filterExtension(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+// The file a save dialog's answer names. Trailing dots go; a name without an extension gets the
+// filter's, as the desktop dialogs add it (the import dialogs list only names with it). A folder
+// names no file: empty, as a cancelled dialog.
+QString savedFileName(const QString &chosen, const QString &extension)
+{
+    if (chosen.isEmpty() || QFileInfo(chosen).isDir())
+        return QString();
+    QString path = chosen;
+    while (path.endsWith(QLatin1Char('.')))
+        path.chop(1);
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return QString();
+    if (extension.isEmpty() || name.contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + extension;
+}
+} // namespace
+
 QString saveFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
-    if (overrides().saveFile)
-        return overrides().saveFile(parent, caption, folder, filter);
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    const QString extension = filterExtension(filter);
+    QString chosen;
+    if (overrides().saveFile) {
+        chosen = overrides().saveFile(parent, caption, folder, filter);
+    } else {
+        // The dialog adds the extension itself, so its overwrite question names the file written.
+        QFileDialog dialog(parent, caption, folder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(extension);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.selectedFiles().value(0);
+    }
+    return savedFileName(chosen, extension);
 }
 
 void setNoticeHandlerForTests(NoticeHandler handler)

@@ -78,7 +78,9 @@ bool confirmBox(QWidget *parent, const QString &text, ConfirmIcon icon = Confirm
 bool confirmBox(QWidget *parent, const QString &title, const QString &text, ConfirmIcon icon);
 // warningBox: warning icon, the title and text as given, OK button.
 void warningBox(QWidget *parent, const QString &title, const QString &text);
-// File dialogs: the chosen path, or an empty text when cancelled.
+// File dialogs: the chosen path, or an empty text when cancelled. The save dialog adds the
+// filter's first extension ("*.cfg") to a name typed without one and drops trailing dots; a
+// folder chosen as the file counts as cancelled. The test handler's answer is taken the same way.
 QString openFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 QString saveFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 

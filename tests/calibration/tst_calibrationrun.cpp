@@ -6,7 +6,9 @@
 #include "calibration/subw_calibrate.h"
 #include "calibration/subw_calibrateconf.h"
 #include "platform/displayinfo.h"
+#include "sim/pointertouches.h"
 #include "windowkit/globals.h"
+#include "windowkit/pointertouchinput.h"
 #include "windowkit/windowsupport.h"
 #include "windowkit/windowtimer.h"
 
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -520,6 +523,38 @@ private slots:
                  QStringList{QStringLiteral("无校准数据，请先校准！") + noticeBlanks});
     }
 
+    // The mouse as the finger on the simulated frame: the very first press, held on the first
+    // target, takes it; the second target waits for a new press.
+    void firstMousePressTakesTheFirstTarget()
+    {
+        Bench bench;
+        QVERIFY(bench.connected);
+        auto pointer = std::make_shared<PointerTouches>();
+        routePointerTouches(*bench.frame, pointer);
+        setPointerTouchTarget(pointer);
+        QPoint pressedAt(-1, -1); // frame units
+        QTimer presser;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            if (pressedAt.x() >= 0 || !calibrateWindow || !calibrateWindow->isVisible())
+                return;
+            const QPoint local = calibrateWindow->rect().center();
+            QTest::mousePress(calibrateWindow.data(), Qt::LeftButton, {}, local);
+            pressedAt = frameCoordinates(calibrateWindow->mapToGlobal(local),
+                                         calibrateWindow->screen()->geometry());
+        });
+        presser.start(0);
+        bench.escapeAtMs = 2000;
+        bench.clickThroughRun("pushButton_startCal");
+        presser.stop();
+        setPointerTouchTarget(nullptr);
+        QVERIFY(!bench.watchdogFired);
+        QVERIFY(pressedAt.x() >= 0);
+        QCOMPARE(calibrateWindow->captureMachine().currentPoint, 1);
+        QCOMPARE(calibrationCapture.points[0].touchX, qint32(pressedAt.x()));
+        QCOMPARE(calibrationCapture.points[0].touchY, qint32(pressedAt.y()));
+        QVERIFY(!calibrationCapture.complete());
+    }
+
     void oldFirmwareIsRefused()
     {
         Bench bench(FrameSim::DeviceProfile::bootCode25());
@@ -620,6 +655,17 @@ private slots:
         const QByteArray expected = golden("calibration_identity.cfg");
         const QByteArray written = file.readAll();
         QVERIFY2(written == expected, qPrintable(byteDiff(expected, written)));
+    }
+
+    void exportAddsTheExtension()
+    {
+        Bench bench;
+        calibrationCapture.flags = CAPTURE_COMPLETE;
+        bench.savePath = bench.dir.filePath(QStringLiteral("calibrate/test1"));
+        bench.window.findChild<QPushButton *>(QStringLiteral("pushButton_exportResult"))->click();
+        QVERIFY(bench.warnings.isEmpty());
+        QVERIFY(QFile::exists(bench.savePath + QStringLiteral(".cfg")));
+        QVERIFY(!QFile::exists(bench.savePath));
     }
 
     void exportFailures()

@@ -463,6 +463,17 @@ private slots:
                  fileBytes(TEST_DATA_DIR "/multiarea_layout_default.txt"));
     }
 
+    void exportAddsTheExtension()
+    {
+        Editor editor;
+        editor.nextFileName = QDir::currentPath() + "/calibrate/layout1";
+        editor.click("pushButton_export");
+        const QString saved = editor.nextFileName + ".txt";
+        QCOMPARE(editor.notices, QStringList{"export：\n" + saved});
+        QCOMPARE(fileBytes(saved), fileBytes(TEST_DATA_DIR "/multiarea_layout_default.txt"));
+        QVERIFY(!QFileInfo::exists(editor.nextFileName));
+    }
+
     void cancelledDialogsDoNothing()
     {
         Editor editor;

@@ -57,6 +57,35 @@ bool pickDevice(const QString &path)
     return true;
 }
 
+// Waits until the link's I/O thread, running for real, has brought the condition about; the
+// limit only ends a test whose thread hangs.
+template <class Condition> bool awaitIoThread(Condition condition)
+{
+    QDeadlineTimer limit(10000);
+    while (!condition()) {
+        if (limit.hasExpired())
+            return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+// With the I/O thread running: the frames' time and the windows' move 10 ms a step, the thread
+// sends what is queued before the next step, and the receive poll runs every 20 ms.
+template <class Condition> bool stepWithIoThread(FrameLinkFixture &f, Condition condition)
+{
+    usbcommuncation &link = f.rig.link;
+    for (int t = 0; t < READ_TIME_MS && !condition(); t += 10) {
+        f.rig.backend.advance(10);
+        if (!awaitIoThread([&] { return link.queuedReports() == 0; }))
+            return false;
+        if (t % 20 == 0)
+            link.dataLink();
+        f.rig.windowClock.advance(10);
+    }
+    return condition();
+}
+
 const QStringList TEN_FIELDS = {"lineEdit_xPcbs",        "lineEdit_xPcbLeds",
                                 "lineEdit_yPcbs",        "lineEdit_yPcbLeds",
                                 "lineEdit_productSize",  "lineEdit_customType",
@@ -154,6 +183,61 @@ private slots:
         f.runUntil([] { return field("lineEdit_productSerial") == QLatin1String("SN-SECOND"); });
         QCOMPARE(field("lineEdit_productSerial"), QStringLiteral("SN-SECOND"));
         QCOMPARE(field("lineEdit_customType"), QStringLiteral("TF-SECOND"));
+        QVERIFY(f.notices.isEmpty());
+    }
+
+    // Picking another frame while a gain download waits on a slow chunk: the window thread does
+    // not wait, the whole block and its reboots reach the first frame, then the chosen frame
+    // opens and is read. The I/O thread runs for real; the frames' time moves by hand.
+    void switchWaitsForTheBlockWrite()
+    {
+        FrameLinkFixture f(2);
+        f.sim.setShip(1, "SN-SECOND", "TF-SECOND");
+        usbcommuncation &link = f.rig.link;
+        const std::shared_ptr<SimClock> clock = f.rig.backend.clock();
+        link.setClock([clock] { return clock->nowMicroseconds() / 1000; });
+        f.start();
+        QVERIFY(showFilled(f));
+        auto *devices = control<QComboBox>("cmbx_devices");
+        f.runUntil([&] { return devices->count() >= 2; });
+        QCOMPARE(devices->count(), 2);
+        const std::shared_ptr<FrameSim> first = f.rig.backend.interfaceAt(0);
+        const int rebootsBefore = f.sim.rebootCount(0);
+
+        first->stallNextWrites(1, 200);
+        link.start();
+        control<QPushButton>("pushButton_download")->click();
+        QCOMPARE(f.confirmations.size(), 1);
+        QVERIFY(first->waitForStalledWrite(10000));
+        QCOMPARE(link.bulkIdle.load(), 0);
+
+        QVERIFY(pickDevice(QStringLiteral("sim:frame1")));
+        QCOMPARE(first->stalledWrites(), 1); // the chunk is still out: nothing waited for it
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame0"));
+        QVERIFY(productInfoWindow->switchPending());
+
+        // The chunk times out and goes again, the rest follows, then the link's reboots.
+        f.rig.backend.advance(200);
+        QVERIFY(awaitIoThread([&] { return link.bulkIdle == 1 && link.queuedReports() == 0; }));
+        QVERIFY(link.bulkState == usbcommuncation::BulkState::Finished);
+        QCOMPARE(link.bulkSent.load(), link.bulkTotal.load());
+        const std::vector<SimulatedBlock> blocks = f.sim.blocks(0);
+        QCOMPARE(int(blocks.size()), 1);
+        QVERIFY2(blocks.front().committed, qPrintable(blocks.front().reason));
+        QCOMPARE(blocks.front().address, f.sim.userAddress(0));
+        QCOMPARE(blocks.front().image,
+                 QByteArray(reinterpret_cast<const char *>(link.downloadImage.data()),
+                            link.bulkTotal.load()));
+        QCOMPARE(f.sim.rebootCount(0), rebootsBefore + 2);
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame0"));
+
+        QVERIFY(stepWithIoThread(f, [] { return !productInfoWindow->switchPending(); }));
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame1"));
+        QVERIFY(stepWithIoThread(
+            f, [] { return field("lineEdit_productSerial") == QLatin1String("SN-SECOND"); }));
+        QVERIFY(f.sim.blocks(1).empty());
+        QCOMPARE(f.sim.rebootCount(1), 0);
+        QCOMPARE(f.sim.rebootCount(0), rebootsBefore + 2);
         QVERIFY(f.notices.isEmpty());
     }
 

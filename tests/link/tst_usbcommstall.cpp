@@ -81,7 +81,8 @@ private slots:
     // While the I/O thread waits in a stalled chunk write, a scan, a close and an open on the
     // window thread each return at once: the write is still stalled when they are done. Had one
     // of them waited for the write, the write would have ended first (the frame gives it up after
-    // a long real-time limit), or the test would hang.
+    // a long real-time limit), or the test would hang. A close under the write (an unplug, a
+    // probe) abandons the block; the product information window's switch waits for its end.
     void stalledWriteLeavesTheWindowThreadFree()
     {
         StallingBlock f;

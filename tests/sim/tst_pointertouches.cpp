@@ -16,22 +16,21 @@ private slots:
         QTest::addColumn<QStringList>("frames");
         QTest::newRow("press, drag, release")
             << QStringList{"p 1000 2000", "t", "t", "m 3000 4000", "t", "r", "t", "t"}
-            << QStringList{"0:9@1000,2000", "0:9@1000,2000", "0:9@3000,4000", "0:8@3000,4000",
-                           ""};
+            << QStringList{"1:9@1000,2000", "1:9@1000,2000", "1:9@3000,4000", "1:8@3000,4000", ""};
         QTest::newRow("a click between two frames is still seen")
             << QStringList{"p 10 20", "r", "t", "t", "t"}
-            << QStringList{"0:9@10,20", "0:8@10,20", ""};
+            << QStringList{"1:9@10,20", "1:8@10,20", ""};
         QTest::newRow("each press a new contact")
             << QStringList{"p 10 20", "t", "r", "t", "p 30 40", "t", "r", "t"}
-            << QStringList{"0:9@10,20", "0:8@10,20", "1:9@30,40", "1:8@30,40"};
+            << QStringList{"1:9@10,20", "1:8@10,20", "2:9@30,40", "2:8@30,40"};
         QTest::newRow("a press lifts the contact held")
             << QStringList{"p 10 20", "t", "p 30 40", "t", "t"}
-            << QStringList{"0:9@10,20", "0:8@10,20 1:9@30,40", "1:9@30,40"};
+            << QStringList{"1:9@10,20", "1:8@10,20 2:9@30,40", "2:9@30,40"};
         QTest::newRow("moves and releases without a contact")
             << QStringList{"m 10 20", "t", "r", "t"} << QStringList{"", ""};
         QTest::newRow("a move after the release is not the contact's")
             << QStringList{"p 10 20", "t", "r", "m 50 60", "t"}
-            << QStringList{"0:9@10,20", "0:8@10,20"};
+            << QStringList{"1:9@10,20", "1:8@10,20"};
     }
     void frames()
     {
@@ -62,6 +61,24 @@ private slots:
             reported << points.join(' ');
         }
         QCOMPARE(reported, frames);
+    }
+
+    // Ids run 1..255 and start again at 1: a contact never has id 0.
+    void idsSkipZero()
+    {
+        PointerTouches touches;
+        QList<int> ids;
+        for (int press = 0; press < 257; ++press) {
+            touches.press(100, 200);
+            touches.release();
+            for (const FrameEncoder::TouchReport &point : touches.reports())
+                ids << point.id;
+            QCOMPARE(touches.reports().size(), size_t(1)); // its released report
+        }
+        QCOMPARE(ids.size(), 257);
+        QCOMPARE(ids.mid(0, 2), (QList<int>{1, 2}));
+        QCOMPARE(ids.mid(253), (QList<int>{254, 255, 1, 2}));
+        QVERIFY(!ids.contains(0));
     }
 };
 

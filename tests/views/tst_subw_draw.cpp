@@ -43,6 +43,7 @@ public:
 const QRgb white = QColor(Qt::white).rgb();
 const QRgb black = QColor(Qt::black).rgb();
 const QRgb red = QColor(Qt::red).rgb();
+const QRgb green = QColor(Qt::green).rgb();
 
 // A frame connected through scan, probe and status query (the draw test exists and is not
 // active, so connecting leaves the report mode alone), the window and its hold timer on the
@@ -548,7 +549,7 @@ private slots:
         const QPoint first(200, 150);
         QTest::mousePress(&bench.window, Qt::LeftButton, {}, first);
         bench.frames(2);
-        QCOMPARE(bench.pixel(first + QPoint(1, 1)), black); // contact 0
+        QCOMPARE(bench.pixel(first + QPoint(1, 1)), red); // contact 1: ids start at 1
         QTest::mouseRelease(&bench.window, Qt::LeftButton, {}, first);
         bench.frames(2);
         QCOMPARE(bench.rig.link.touchPoints[0].status, 8u);
@@ -556,7 +557,7 @@ private slots:
         const QPoint second(600, 450);
         QTest::mouseClick(&bench.window, Qt::LeftButton, {}, second);
         bench.frames(4);
-        QCOMPARE(bench.pixel(second + QPoint(1, 1)), red); // contact 1
+        QCOMPARE(bench.pixel(second + QPoint(1, 1)), green); // contact 2
 
         // The right button is no touch.
         QTest::mouseClick(&bench.window, Qt::RightButton, {}, QPoint(600, 150));

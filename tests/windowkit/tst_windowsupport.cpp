@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -217,6 +219,88 @@ private slots:
                                                             QFileDevice::WriteOwner |
                                                             QFileDevice::ExeOwner);
         QVERIFY(!stored);
+    }
+
+    // The save dialog's answer as the file to write; "<dir>" stands for a test folder that holds
+    // a folder "sub".
+    void savedNameTakesTheFilterExtension_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        const QString cfg = QStringLiteral("cfg files(*.cfg)");
+        const QString layout = QStringLiteral("配置文件(*.txt)");
+        QTest::newRow("calibration export") << cfg << "<dir>/test1"
+                                            << "<dir>/test1.cfg";
+        QTest::newRow("layout export") << layout << "<dir>/layout1"
+                                       << "<dir>/layout1.txt";
+        QTest::newRow("extension kept") << cfg << "<dir>/test1.cfg"
+                                        << "<dir>/test1.cfg";
+        QTest::newRow("another extension kept") << cfg << "<dir>/notes.txt"
+                                                << "<dir>/notes.txt";
+        QTest::newRow("dotted folder, bare name") << layout << "<dir>/v1.2/layout1"
+                                                  << "<dir>/v1.2/layout1.txt";
+        QTest::newRow("trailing dot") << cfg << "<dir>/test1."
+                                      << "<dir>/test1.cfg";
+        QTest::newRow("trailing dots after an extension") << cfg << "<dir>/a.cfg.."
+                                                          << "<dir>/a.cfg";
+        QTest::newRow("first of two filters") << "layouts (*.txt);;all (*)"
+                                              << "<dir>/x"
+                                              << "<dir>/x.txt";
+        QTest::newRow("filter without an extension") << "all (*)"
+                                                     << "<dir>/x"
+                                                     << "<dir>/x";
+        QTest::newRow("an existing folder") << cfg << "<dir>/sub"
+                                            << "";
+        QTest::newRow("a folder path") << cfg << "<dir>/new/"
+                                       << "";
+        QTest::newRow("only dots") << cfg << "<dir>/..."
+                                   << "";
+        QTest::newRow("cancelled") << cfg << ""
+                                   << "";
+    }
+    void savedNameTakesTheFilterExtension()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QVERIFY(QDir(folder->path()).mkpath("sub"));
+        typed.replace(QLatin1String("<dir>"), folder->path());
+        saved.replace(QLatin1String("<dir>"), folder->path());
+        QString filterSeen;
+        setSaveFileHandlerForTests(
+            [&](QWidget *, const QString &, const QString &, const QString &dialogFilter) {
+                filterSeen = dialogFilter;
+                return typed;
+            });
+        const QString name = saveFileDialog(nullptr, "save as", folder->path(), filter);
+        setSaveFileHandlerForTests({});
+        QCOMPARE(filterSeen, filter);
+        QCOMPARE(name, saved);
+    }
+
+    // The real dialog adds the extension itself: it asks before replacing the file with it.
+    void realSaveDialogAsksForTheFileWithTheExtension()
+    {
+        QVERIFY(QFile(filePath("layout1.txt")).open(QIODevice::WriteOnly));
+        QString question;
+        QTimer::singleShot(0, [&question] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QTimer::singleShot(0, [&question] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    question = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("layout1");
+            static_cast<QDialog *>(dialog)->accept(); // as its Save button
+        });
+        const QString name =
+            saveFileDialog(nullptr, "save as", folder->path(), QStringLiteral("配置文件(*.txt)"));
+        QCOMPARE(name, filePath("layout1.txt"));
+        QVERIFY2(question.contains(QLatin1String("layout1.txt")), qPrintable(question));
     }
 
     void screenNumberOutOfRangeFallsBackToPrimary_data()
