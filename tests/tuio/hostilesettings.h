@@ -18,15 +18,20 @@ inline QByteArray entityReferencedManyTimes(int bytes, int entityChars)
     return file + end;
 }
 
-// Distinct attributes on the root until the file holds about `bytes`: a reader that compares
-// each attribute with every earlier one does quadratic work.
+// Distinct attributes on the root, shortest names first, until the file holds about `bytes`: a
+// reader that compares each attribute with every earlier one does quadratic work.
 inline QByteArray manyAttributes(int bytes)
 {
+    static const QByteArray letters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     QByteArray file("<VantropeConfig logLevel=\"3\" sizeInch=\"65\"");
     const QByteArray end(
         "><UDP enabled=\"1\" host=\"127.0.0.1\" port=\"3333\"/></VantropeConfig>\n");
     for (int i = 0;; ++i) {
-        const QByteArray attribute = " a" + QByteArray::number(i, 36) + "=\"\"";
+        // Up to 64 KiB no name is longer than three letters: none is one the root has.
+        QByteArray name;
+        for (int n = i + 1; n > 0; n = (n - 1) / letters.size())
+            name.prepend(letters.at((n - 1) % letters.size()));
+        const QByteArray attribute = " " + name + "=''";
         if (file.size() + attribute.size() + end.size() > bytes)
             break;
         file += attribute;
