@@ -105,8 +105,10 @@ private:
     QSet<QString> m_names;
 };
 
-bool passesPrecheck(const QByteArray &bytes)
+bool passesChecks(const QByteArray &bytes)
 {
+    if (bytes.size() > maxTuioSettingsBytes)
+        return false;
     // Read as QDomDocument::setContent reads the same bytes, so both see the same text.
     QBuffer buffer;
     buffer.setData(bytes);
@@ -127,11 +129,13 @@ QT_WARNING_POP
 bool readFile(const QString &path, QByteArray *bytes, struct stat *status = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     if (status && ::fstat(file.handle(), status) != 0)
         return false;
-    *bytes = file.read(maxTuioSettingsBytes + 1);
+    // No buffer of the whole limit for a file of a few hundred bytes; one byte past the size
+    // shows a file that grew, or one over the limit.
+    *bytes = file.read(qBound<qint64>(0, file.size(), maxTuioSettingsBytes) + 1);
     return file.error() == QFileDevice::NoError;
 }
 
@@ -165,7 +169,7 @@ QString tuioSettingsPath(const QString &serviceFolder)
 
 std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes)
 {
-    if (bytes.size() > maxTuioSettingsBytes || !passesPrecheck(bytes))
+    if (!passesChecks(bytes))
         return std::nullopt;
     QDomDocument document;
     if (!document.setContent(bytes))
@@ -223,7 +227,8 @@ std::optional<QByteArray> serializeTuioDocument(const QDomDocument &document)
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     document.save(stream, 8, QDomNode::EncodingFromDocument);
     stream.flush();
-    if (!parseTuioDocument(bytes))
+    // The check runs the DOM's own reader over the bytes: what passes it, the DOM reads too.
+    if (!passesChecks(bytes))
         return std::nullopt;
     return bytes;
 }
@@ -250,7 +255,7 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
     QSaveFile file(path);
     // Taken only when the folder refuses the new file; the file itself must still be writable.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return TuioSaveResult::WriteFailed;
     const bool inPlace = sameFile(file.handle(), old);
     if (!inPlace && !takeOwnerAndMode(file.handle(), old)) {
