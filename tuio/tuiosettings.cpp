@@ -133,8 +133,8 @@ bool readFile(const QString &path, QByteArray *bytes, struct stat *status = null
         return false;
     if (status && ::fstat(file.handle(), status) != 0)
         return false;
-    // No buffer of the whole limit for a file of a few hundred bytes; one byte past the size
-    // shows a file that grew, or one over the limit.
+    // No buffer of the whole limit for a file of a few hundred bytes; a byte past the limit is
+    // read so that a larger file shows as one.
     *bytes = file.read(qBound<qint64>(0, file.size(), maxTuioSettingsBytes) + 1);
     return file.error() == QFileDevice::NoError;
 }
