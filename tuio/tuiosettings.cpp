@@ -1,12 +1,17 @@
 #include "tuio/tuiosettings.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
-#include <QXmlStreamReader>
+#include <QXmlSimpleReader>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString rootTag = QStringLiteral("VantropeConfig");
@@ -65,28 +70,93 @@ void writeEndpoint(QDomDocument &document, const QString &tag,
     setExisting(element, QStringLiteral("port"), value->port);
 }
 
-// The DOM builds and saves its tree recursively; a nesting no settings file has is refused first.
-bool withinDepth(const QByteArray &bytes)
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+// The DOM's own reader, run first with checks the DOM lacks: a document type is refused before
+// any of its entities is expanded, a nesting no settings file has before the DOM builds and saves
+// its tree recursively, and an attribute given twice through one set per element (the stream
+// reader's pairwise check took seconds on thousands of attributes). Any reader error refuses.
+class SettingsPrecheck : public QXmlDefaultHandler
 {
-    QXmlStreamReader reader(bytes);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > maxTuioSettingsDepth)
+public:
+    bool startDTD(const QString &, const QString &, const QString &) override { return false; }
+    bool startElement(const QString &, const QString &, const QString &,
+                      const QXmlAttributes &attributes) override
+    {
+        if (++m_depth > maxTuioSettingsDepth)
             return false;
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
+        m_names.clear();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const int before = m_names.size();
+            m_names.insert(attributes.qName(i));
+            if (m_names.size() == before)
+                return false;
+        }
+        return true;
     }
-    return true;
-}
+    bool endElement(const QString &, const QString &, const QString &) override
+    {
+        --m_depth;
+        return true;
+    }
 
-bool readFile(const QString &path, QByteArray *bytes)
+private:
+    int m_depth = 0;
+    QSet<QString> m_names;
+};
+
+bool passesChecks(const QByteArray &bytes)
+{
+    if (bytes.size() > maxTuioSettingsBytes)
+        return false;
+    // Read as QDomDocument::setContent reads the same bytes, so both see the same text.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QXmlInputSource source(&buffer);
+    QXmlSimpleReader reader;
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+    reader.setFeature(
+        QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), false);
+    SettingsPrecheck handler;
+    reader.setContentHandler(&handler);
+    reader.setLexicalHandler(&handler);
+    reader.setErrorHandler(&handler);
+    return reader.parse(&source, false);
+}
+QT_WARNING_POP
+
+bool readFile(const QString &path, QByteArray *bytes, struct stat *status = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    *bytes = file.read(maxTuioSettingsBytes + 1);
+    if (status && ::fstat(file.handle(), status) != 0)
+        return false;
+    // No buffer of the whole limit for a file of a few hundred bytes; a byte past the limit is
+    // read so that a larger file shows as one.
+    *bytes = file.read(qBound<qint64>(0, file.size(), maxTuioSettingsBytes) + 1);
     return file.error() == QFileDevice::NoError;
+}
+
+bool sameFile(int handle, const struct stat &old)
+{
+    struct stat status = {};
+    return ::fstat(handle, &status) == 0 && status.st_dev == old.st_dev &&
+           status.st_ino == old.st_ino;
+}
+
+// The service may run as its own user and read the file alone: a replacement written as root
+// would shut it out. chown clears the set-id bits, so the mode comes after it.
+bool takeOwnerAndMode(int handle, const struct stat &old)
+{
+    struct stat status = {};
+    if (::fstat(handle, &status) != 0)
+        return false;
+    if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) &&
+        ::fchown(handle, old.st_uid, old.st_gid) != 0)
+        return false;
+    return ::fchmod(handle, old.st_mode & 07777) == 0;
 }
 } // namespace
 
@@ -99,7 +169,7 @@ QString tuioSettingsPath(const QString &serviceFolder)
 
 std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes)
 {
-    if (bytes.size() > maxTuioSettingsBytes || !withinDepth(bytes))
+    if (!passesChecks(bytes))
         return std::nullopt;
     QDomDocument document;
     if (!document.setContent(bytes))
@@ -157,7 +227,8 @@ std::optional<QByteArray> serializeTuioDocument(const QDomDocument &document)
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     document.save(stream, 8, QDomNode::EncodingFromDocument);
     stream.flush();
-    if (!parseTuioDocument(bytes))
+    // The check runs the DOM's own reader over the bytes: what passes it, the DOM reads too.
+    if (!passesChecks(bytes))
         return std::nullopt;
     return bytes;
 }
@@ -169,7 +240,8 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
         return TuioSaveResult::NoFolder;
     const QString path = tuioSettingsPath(serviceFolder);
     QByteArray bytes;
-    if (!readFile(path, &bytes))
+    struct stat old = {};
+    if (!readFile(path, &bytes, &old))
         return TuioSaveResult::Unreadable;
     std::optional<QDomDocument> document = parseTuioDocument(bytes);
     if (!document)
@@ -181,8 +253,15 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
         return TuioSaveResult::Unreadable;
     const QByteArray &content = *serialized;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Taken only when the folder refuses the new file; the file itself must still be writable.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return TuioSaveResult::WriteFailed;
+    const bool inPlace = sameFile(file.handle(), old);
+    if (!inPlace && !takeOwnerAndMode(file.handle(), old)) {
+        file.cancelWriting();
+        return TuioSaveResult::WriteFailed;
+    }
     // commit() does not see a failure of its own final flush: flushed and checked here first,
     // so a short write never replaces the file.
     if (file.write(content) != content.size() || !file.flush()) {
@@ -190,6 +269,10 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
         return TuioSaveResult::WriteFailed;
     }
     if (!file.commit())
+        return TuioSaveResult::WriteFailed;
+    // Written in place, a failed write is no longer undone: only reading it back shows it.
+    QByteArray written;
+    if (inPlace && (!readFile(path, &written) || written != content))
         return TuioSaveResult::WriteFailed;
     return TuioSaveResult::Saved;
 }
@@ -212,8 +295,9 @@ QString tuioSaveMessage(TuioSaveResult result)
 
 QString tuioHostPattern()
 {
-    return QStringLiteral(
-        "^((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)$");
+    // "$" would also match before a final line break.
+    return QRegularExpression::anchoredPattern(
+        QStringLiteral("((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)"));
 }
 
 namespace {

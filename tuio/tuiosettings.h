@@ -10,8 +10,9 @@
 
 inline const QString tuioSettingsFileName = QStringLiteral("VantropeConfig.xml");
 
-// Larger or deeper files are no settings file of the service; refused before the DOM sees them.
-constexpr int maxTuioSettingsBytes = 1 << 20;
+// Larger or deeper files are no settings file of the service (a real one is well under 4 KiB);
+// refused before the DOM sees them.
+constexpr int maxTuioSettingsBytes = 64 * 1024;
 constexpr int maxTuioSettingsDepth = 64;
 
 struct TuioEndpoint
@@ -38,7 +39,9 @@ struct TuioSettings
 // The settings file in a service folder; empty for an empty folder.
 QString tuioSettingsPath(const QString &serviceFolder);
 
-// Parses the bytes of a settings file, in the encoding its declaration names.
+// Parses the bytes of a settings file, in the encoding its declaration names. Refuses a file over
+// the size limit, one with a document type (its entities could expand without bound), nesting
+// deeper than the limit or an attribute given twice in an element.
 std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes);
 // The values of a parsed file; nothing without a VantropeConfig element.
 std::optional<TuioSettings> readTuioSettings(const QDomDocument &document);
@@ -54,7 +57,9 @@ bool applyTuioSettings(QDomDocument &document, const TuioSettings &values);
 std::optional<QByteArray> serializeTuioDocument(const QDomDocument &document);
 
 enum class TuioSaveResult { Saved, NoFolder, Unreadable, NoRoot, WriteFailed };
-// Reads the file anew, changes it and replaces it whole: a failed write keeps the old file.
+// Reads the file anew, changes it and replaces it whole: a failed write keeps the old file. The
+// new file gets the old one's owner, group and mode. In a folder the user may not write, a file
+// the user may write is written in place and read back.
 TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings &values);
 // The box text of a failed save (shown untranslated); empty for Saved.
 QString tuioSaveMessage(TuioSaveResult result);
@@ -71,5 +76,6 @@ struct TuioCheckInput
 };
 const char *validateTuioSettings(const TuioCheckInput &input);
 
-// The pattern a host field must match whole, also the host fields' validator.
+// The pattern of a dotted IPv4 address, anchored at both true ends (a final line break does not
+// pass); also the host fields' validator.
 QString tuioHostPattern();

@@ -1,33 +1,106 @@
-// The TUIO service's settings file comes from the service's folder: any bytes must read without
-// harm, and a file that reads must still read after the save's changes.
+// The TUIO service's settings file comes from the service's folder: any bytes go the way the
+// window takes them, from a file: read, checked, changed, saved, read again. A file that reads
+// must still read after the save, with the changes; a file that does not is never written.
 #include "tuio/tuiosettings.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+// One folder for the process; in memory where the system has it, so the save's sync is cheap.
+const QTemporaryDir &serviceFolder()
+{
+    static const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                          ? QStringLiteral("/dev/shm/fuzz_tuiosettings-XXXXXX")
+                                          : QDir::tempPath() + "/fuzz_tuiosettings-XXXXXX");
+    return folder;
+}
+
+QByteArray readBack(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? file.readAll() : QByteArray();
+}
+
+// Every value the save may change, emptied: each one the file has must read back empty or off,
+// whether or not its attribute was there to change.
+TuioSettings emptied()
+{
+    TuioSettings values;
+    values.logLevel = QString();
+    values.tuio = false;
+    values.tuio5cm = false;
+    values.touchSize = false;
+    values.winTouchOff = false;
+    values.udp = TuioEndpoint{};
+    values.tcp = TuioEndpoint{};
+    return values;
+}
+
+bool emptiedAsRead(const TuioSettings &read, const TuioSettings &before)
+{
+    auto flagOff = [](const std::optional<bool> &now, const std::optional<bool> &was) {
+        return now.has_value() == was.has_value() && !now.value_or(false);
+    };
+    auto endpointEmpty = [](const std::optional<TuioEndpoint> &now,
+                            const std::optional<TuioEndpoint> &was) {
+        return now.has_value() == was.has_value() &&
+               (!now || (!now->enabled && now->host.isEmpty() && now->port.isEmpty()));
+    };
+    return read.logLevel.value_or(QString()).isEmpty() && read.sizeInch == before.sizeInch &&
+           flagOff(read.tuio, before.tuio) && flagOff(read.tuio5cm, before.tuio5cm) &&
+           flagOff(read.touchSize, before.touchSize) &&
+           flagOff(read.winTouchOff, before.winTouchOff) && endpointEmpty(read.udp, before.udp) &&
+           endpointEmpty(read.tcp, before.tcp);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), int(qMin(size, size_t(1) << 21)));
-    std::optional<QDomDocument> document = parseTuioDocument(bytes);
-    if (!document)
-        return 0;
-    const std::optional<TuioSettings> values = readTuioSettings(*document);
-    if (!values)
-        return 0;
-    TuioSettings edits;
-    edits.logLevel = QStringLiteral("2");
-    edits.tuio = true;
-    edits.udp = TuioEndpoint{true, QStringLiteral("127.0.0.1"), QStringLiteral("3333")};
-    if (!applyTuioSettings(*document, edits))
+    const QTemporaryDir &folder = serviceFolder();
+    if (!folder.isValid())
         std::abort();
-    // A save that would not read back is refused before anything is written.
-    const std::optional<QByteArray> saved = serializeTuioDocument(*document);
-    if (!saved)
+    const QString path = tuioSettingsPath(folder.path());
+    // The reader reads no further than a byte past the limit.
+    const QByteArray bytes(reinterpret_cast<const char *>(data),
+                           int(qMin(size, size_t(maxTuioSettingsBytes) + 1)));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            file.write(bytes) != bytes.size())
+            std::abort();
+    }
+    const std::optional<TuioSettings> values = loadTuioSettings(path);
+    if (values) {
+        const TuioEndpoint udp = values->udp.value_or(TuioEndpoint{});
+        const TuioEndpoint tcp = values->tcp.value_or(TuioEndpoint{});
+        validateTuioSettings({values->sizeInch.value_or(QString()), udp.enabled, udp.host, udp.port,
+                              tcp.enabled, tcp.host, tcp.port});
+    }
+    const TuioSaveResult result = saveTuioSettings(folder.path(), emptied());
+    if (!values) {
+        // Refused or without its root: the file stays as it was.
+        if (result != TuioSaveResult::Unreadable && result != TuioSaveResult::NoRoot)
+            std::abort();
+        if (readBack(path) != bytes)
+            std::abort();
         return 0;
-    const std::optional<TuioSettings> reread = readTuioSettings(parseTuioDocument(*saved).value());
-    if (!reread || reread->udp.has_value() != values->udp.has_value())
+    }
+    // A save whose own output would not read back is refused before anything is written.
+    if (result == TuioSaveResult::Unreadable) {
+        if (readBack(path) != bytes)
+            std::abort();
+        return 0;
+    }
+    if (result != TuioSaveResult::Saved)
+        std::abort();
+    const std::optional<TuioSettings> reread = loadTuioSettings(path);
+    if (!reread || !emptiedAsRead(*reread, *values))
         std::abort();
     return 0;
 }

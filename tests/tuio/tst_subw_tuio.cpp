@@ -3,6 +3,7 @@
 // service's file. Boxes are answered through the window kit's handlers; the 200 ms timers are
 // checked armed and then stepped by calling their slots.
 
+#include "hostilesettings.h"
 #include "tuiobench.h"
 
 #include <QCheckBox>
@@ -345,6 +346,11 @@ private slots:
             << QByteArray("<Config><UDP enabled=\"1\" host=\"1.1.1.1\" port=\"1\"/></Config>")
             << untouched;
         QTest::newRow("missing") << QByteArray() << untouched;
+        QTest::newRow("document type") << hostilesettings::documentType() << untouched;
+        QTest::newRow("internal entity referenced many times")
+            << hostilesettings::entityReferencedManyTimes(60 * 1024, 1000) << untouched;
+        QTest::newRow("60,000 attributes")
+            << hostilesettings::manyAttributes(589 * 1024) << untouched;
     }
     void loadingTheSettingsFile()
     {
@@ -440,6 +446,13 @@ private slots:
             << QByteArray("<Config sizeInch=\"65\"/>") << "Write VantropeConfig error!";
         QTest::newRow("unreadable") << QByteArray("<<<") << "Save VantropeConfig XML error!";
         QTest::newRow("gone") << QByteArray() << "Save VantropeConfig XML error!";
+        QTest::newRow("document type")
+            << hostilesettings::documentType() << "Save VantropeConfig XML error!";
+        QTest::newRow("internal entity referenced many times")
+            << hostilesettings::entityReferencedManyTimes(60 * 1024, 1000)
+            << "Save VantropeConfig XML error!";
+        QTest::newRow("60,000 attributes")
+            << hostilesettings::manyAttributes(589 * 1024) << "Save VantropeConfig XML error!";
     }
     void failedSaveKeepsTheEdits()
     {
@@ -461,6 +474,34 @@ private slots:
         QVERIFY(!bench.window.applyDelayTimer.isActive());
         QCOMPARE(readAll(path), content);
         QVERIFY(bench.layer->calls.isEmpty());
+        // The window goes on: a readable file loads again.
+        QVERIFY(writeAll(path, readAll(exampleConfig)));
+        bench.click("pushButton_cancle");
+        QCOMPARE(bench.text("lineEdit_portUdp"), QStringLiteral("3333"));
+    }
+
+    void hostFieldsTakeOnlyAnAddress_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("state");
+        QTest::newRow("address") << "192.168.1.20" << int(QValidator::Acceptable);
+        QTest::newRow("on the way to one") << "192.168." << int(QValidator::Intermediate);
+        QTest::newRow("final line break") << "127.0.0.1\n" << int(QValidator::Invalid);
+        QTest::newRow("part over 255") << "10.256" << int(QValidator::Invalid);
+        QTest::newRow("letters") << "localhost" << int(QValidator::Invalid);
+    }
+    void hostFieldsTakeOnlyAnAddress()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, state);
+        Bench bench;
+        for (const char *name : {"lineEdit_ipUdpHost", "lineEdit_ipTcpHost"}) {
+            const QValidator *validator = bench.child<QLineEdit>(name)->validator();
+            QVERIFY(validator);
+            int position = input.size();
+            QString text = input;
+            QCOMPARE(int(validator->validate(text, position)), state);
+        }
     }
 
     void textsInEachLanguage_data()

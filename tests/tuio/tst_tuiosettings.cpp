@@ -2,6 +2,7 @@
 // Qt 5's DOM keeps attributes in a hash, so files are compared as parsed documents; the golden
 // file is compared byte for byte under a fixed hash seed.
 
+#include "hostilesettings.h"
 #include "tuio/tuiosettings.h"
 
 #include <QDir>
@@ -12,7 +13,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<TuioSettings>)
 
@@ -110,6 +114,40 @@ private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
 };
+
+// The service's own user, as Debian's "nobody".
+constexpr uid_t serviceUser = 65534;
+constexpr gid_t serviceGroup = 65534;
+
+// File access checked as the service's user on this thread while it lives (root keeps its other
+// rights, and the test its process).
+class AsServiceUser
+{
+public:
+    AsServiceUser()
+    {
+        ::setfsgid(serviceGroup);
+        ::setfsuid(serviceUser);
+    }
+    ~AsServiceUser()
+    {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+};
+
+struct stat statusOf(const QString &path)
+{
+    struct stat status = {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+bool setOwnerAndMode(const QString &path, uid_t owner, gid_t group, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), owner, group) == 0 && ::chmod(name.constData(), mode) == 0;
+}
 } // namespace
 
 class tst_tuiosettings : public QObject
@@ -163,6 +201,42 @@ private slots:
             << QByteArray("<VantropeConfig sizeInch=\"1\">") +
                    QByteArray(maxTuioSettingsBytes, ' ') + QByteArray("</VantropeConfig>")
             << QStringList{"none"};
+        const QByteArray sized("<VantropeConfig sizeInch=\"1\"></VantropeConfig>");
+        const QStringList onlySize{"log ",       "size 1",       "tuio -", "5cm -",
+                                   "size box -", "native off -", "udp -",  "tcp -"};
+        QTest::newRow("64 KiB") << sized + QByteArray(64 * 1024 - sized.size(), ' ') << onlySize;
+        QTest::newRow("a byte over 64 KiB")
+            << sized + QByteArray(64 * 1024 + 1 - sized.size(), ' ') << QStringList{"none"};
+
+        // Shapes that made the reader run for seconds, take gigabytes or end the program.
+        const QStringList udpOnly{"log 3",
+                                  "size 65",
+                                  "tuio -",
+                                  "5cm -",
+                                  "size box -",
+                                  "native off -",
+                                  "udp 1 127.0.0.1 3333",
+                                  "tcp -"};
+        QTest::newRow("document type") << hostilesettings::documentType() << QStringList{"none"};
+        QTest::newRow("internal entity referenced many times")
+            << hostilesettings::entityReferencedManyTimes(60 * 1024, 1000) << QStringList{"none"};
+        QTest::newRow("entities of entities")
+            << QByteArray("<!DOCTYPE v [<!ENTITY a \"aaaaaaaaaa\">"
+                          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                          "<VantropeConfig logLevel=\"&c;\" sizeInch=\"1\"/>")
+            << QStringList{"none"};
+        QTest::newRow("external entity")
+            << QByteArray("<!DOCTYPE v [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+                          "<VantropeConfig logLevel=\"3\" sizeInch=\"1\">&x;</VantropeConfig>")
+            << QStringList{"none"};
+        QTest::newRow("attribute given twice")
+            << QByteArray("<VantropeConfig logLevel=\"3\" sizeInch=\"65\" logLevel=\"1\"/>")
+            << QStringList{"none"};
+        QTest::newRow("distinct attributes up to the size limit")
+            << hostilesettings::manyAttributes(maxTuioSettingsBytes) << udpOnly;
+        QTest::newRow("60,000 attributes")
+            << hostilesettings::manyAttributes(589 * 1024) << QStringList{"none"};
     }
     void reading()
     {
@@ -338,6 +412,85 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{tuioSettingsFileName});
     }
 
+    void saveKeepsOwnerAndMode_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("the service user's own file")
+            << uint(serviceUser) << uint(serviceGroup) << 0600u;
+        QTest::newRow("root's, readable by the service group") << 0u << uint(serviceGroup) << 0640u;
+        QTest::newRow("set-group-id") << uint(serviceUser) << uint(serviceGroup) << 02660u;
+    }
+    void saveKeepsOwnerAndMode()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(uint, mode);
+        Folder folder;
+        QVERIFY(folder.write(exampleFile()));
+        QVERIFY(setOwnerAndMode(folder.file(), owner, group, mode));
+        const ino_t before = statusOf(folder.file()).st_ino;
+        QCOMPARE(saveTuioSettings(folder.path(), edits()), TuioSaveResult::Saved);
+        const struct stat after = statusOf(folder.file());
+        QVERIFY(after.st_ino != before); // replaced, not written over
+        QCOMPARE(uint(after.st_uid), owner);
+        QCOMPARE(uint(after.st_gid), group);
+        QCOMPARE(uint(after.st_mode & 07777), mode);
+        QCOMPARE(loadTuioSettings(folder.file())->logLevel, QStringLiteral("1"));
+    }
+
+    // The folder refuses a new file to the user, the file itself does not: written in place.
+    // Root passes every permission check, so the save runs with the service user's file access.
+    void saveWritesInPlaceOnlyWhenTheFolderRefuses_data()
+    {
+        QTest::addColumn<uint>("fileOwner");
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<int>("result");
+        QTest::newRow("file the user may write")
+            << uint(serviceUser) << 0600u << int(TuioSaveResult::Saved);
+        QTest::newRow("file the user may only read")
+            << 0u << 0644u << int(TuioSaveResult::WriteFailed);
+    }
+    void saveWritesInPlaceOnlyWhenTheFolderRefuses()
+    {
+        if (::geteuid() != 0)
+            QSKIP("checking access as another user needs root");
+        QFETCH(uint, fileOwner);
+        QFETCH(uint, mode);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+        const QString folder = dir.filePath(QStringLiteral("service"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(setOwnerAndMode(folder, 0, 0, 0755));
+        const QString file = tuioSettingsPath(folder);
+        QVERIFY(writeAll(file, exampleFile()));
+        QVERIFY(setOwnerAndMode(file, fileOwner, serviceGroup, mode));
+        const ino_t before = statusOf(file).st_ino;
+        TuioSaveResult saved;
+        {
+            AsServiceUser user;
+            QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+            QVERIFY(!probe.open(QIODevice::WriteOnly)); // the folder refuses the user
+            saved = saveTuioSettings(folder, edits());
+        }
+        QCOMPARE(int(saved), result);
+        const struct stat after = statusOf(file);
+        QCOMPARE(after.st_ino, before);
+        QCOMPARE(uint(after.st_uid), fileOwner);
+        QCOMPARE(uint(after.st_mode & 07777), mode);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{tuioSettingsFileName});
+        if (saved == TuioSaveResult::Saved)
+            QCOMPARE(loadTuioSettings(file)->logLevel, QStringLiteral("1"));
+        else
+            QCOMPARE(readAll(file), exampleFile());
+    }
+
     void checks_data()
     {
         QTest::addColumn<QString>("size");
@@ -373,6 +526,9 @@ private slots:
         QTest::newRow("udp host with text around") << "65" << true << " 1.2.3.4"
                                                    << "3333" << false << ""
                                                    << "" << udpHost;
+        QTest::newRow("udp host with a final line break") << "65" << true << "127.0.0.1\n"
+                                                          << "3333" << false << ""
+                                                          << "" << udpHost;
         QTest::newRow("udp port 1023") << "65" << true << ok << "1023" << false << ""
                                        << "" << udpPort;
         QTest::newRow("udp port 1024") << "65" << true << ok << "1024" << false << ""
@@ -393,8 +549,17 @@ private slots:
         QTest::newRow("tcp host") << "65" << false << ""
                                   << "" << true << "256.0.0.1"
                                   << "3333" << tcpHost;
+        QTest::newRow("tcp host with a final line break") << "65" << false << ""
+                                                          << "" << true << "10.0.0.1\n"
+                                                          << "3333" << tcpHost;
         QTest::newRow("tcp port 1023") << "65" << false << ""
                                        << "" << true << ok << "1023" << tcpPort;
+        QTest::newRow("tcp port 1024") << "65" << false << ""
+                                       << "" << true << ok << "1024"
+                                       << "";
+        QTest::newRow("tcp port 65535") << "65" << false << ""
+                                        << "" << true << ok << "65535"
+                                        << "";
         QTest::newRow("tcp port 65536") << "65" << false << ""
                                         << "" << true << ok << "65536" << tcpPort;
         QTest::newRow("tcp port empty") << "65" << false << ""
