@@ -100,13 +100,15 @@ private slots:
         QCOMPARE(read.texts.fields[TouchX], QString("9,200"));
         QCOMPARE(read.texts.rows[0][0], QString("1,2,3"));
         // Unquoted commas in a hand-written file read as one text too.
-        QVERIFY(writeBytes(name, "[Layout]\ntouchx=9,5\nareas=1\n[Area1]\nframex1=1,5\n"));
-        const LayoutFileRead hand = readLayoutFile(name);
+        const QString handName = path("commas-hand.txt");
+        QVERIFY(writeBytes(handName, "[Layout]\ntouchx=9,5\nareas=1\n[Area1]\nframex1=1,5\n"));
+        const LayoutFileRead hand = readLayoutFile(handName);
         QCOMPARE(hand.texts.fields[TouchX], QString("9,5"));
         QCOMPARE(hand.texts.rows[0][2], QString("1,5"));
         // Escapes that cannot spell a type still read.
-        QVERIFY(writeBytes(name, "[Layout]\ntouchx=\"9\\\"2\"\nareas=0\n"));
-        const LayoutFileRead quoted = readLayoutFile(name);
+        const QString quotedName = path("commas-quoted.txt");
+        QVERIFY(writeBytes(quotedName, "[Layout]\ntouchx=\"9\\\"2\"\nareas=0\n"));
+        const LayoutFileRead quoted = readLayoutFile(quotedName);
         QCOMPARE(quoted.status, LayoutFileStatus::Read);
         QCOMPARE(quoted.texts.fields[TouchX], QString("9\"2"));
     }
@@ -127,8 +129,9 @@ private slots:
         QCOMPARE(layout.areas, 3);
 
         // Single layout keys missing: empty fields, which the apply step reads as 0.
-        QVERIFY(writeBytes(name, "[Layout]\nareas=1\n"));
-        read = readLayoutFile(name);
+        const QString fewKeys = path("few-keys.txt");
+        QVERIFY(writeBytes(fewKeys, "[Layout]\nareas=1\n"));
+        read = readLayoutFile(fewKeys);
         QCOMPARE(read.status, LayoutFileStatus::Read);
         QCOMPARE(read.texts.fields[TouchX], QString());
         QCOMPARE(read.texts.rows.size(), 1);
@@ -220,7 +223,7 @@ private slots:
     {
         QFETCH(QByteArray, areas);
         QFETCH(int, rows);
-        const QString name = path("count.txt");
+        const QString name = path(QString("count-%1.txt").arg(QTest::currentDataTag()));
         QVERIFY(writeBytes(name, "[Layout]\nareas=" + areas + "\n"));
         const LayoutFileRead read = readLayoutFile(name);
         QCOMPARE(read.status, LayoutFileStatus::Read);
