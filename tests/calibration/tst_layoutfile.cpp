@@ -230,6 +230,23 @@ private slots:
         QCOMPARE(read.texts.rows.size(), rows);
     }
 
+    // An import reads the file as it is now, also when it was changed within the time stamp's
+    // tick at the same size after an export or an earlier import of it.
+    void importReadsTheFileAsItIsNow()
+    {
+        const QString name = path("changed.txt");
+        QVERIFY(writeLayoutFile(name, openedEditorTexts()));
+        QCOMPARE(readLayoutFile(name).texts.rows.size(), 2);
+        QByteArray bytes = fileBytes(name);
+        QVERIFY(bytes.contains("areas=2\n") && bytes.contains("touchx=9200.0\n"));
+        bytes.replace("areas=2\n", "areas=1\n").replace("touchx=9200.0\n", "touchx=1234.5\n");
+        QVERIFY(rewriteWithinOneTick(name, bytes));
+        const LayoutFileRead read = readLayoutFile(name);
+        QCOMPARE(read.status, LayoutFileStatus::Read);
+        QCOMPARE(read.texts.fields[TouchX], QString("1234.5"));
+        QCOMPARE(read.texts.rows.size(), 1);
+    }
+
     void exportFailureIsReported()
     {
         LayoutTexts texts = openedEditorTexts();
