@@ -37,15 +37,16 @@ int digitValue(char ch)
 // and a line starting with ';' is a comment. False at the end of the data.
 bool readLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength, int &equalsPos)
 {
+    const char *const bytes = data.constData();
     const int size = data.size();
     bool inQuotes = false;
     equalsPos = -1;
     lineStart = pos;
-    while (lineStart < size && isSpace(data[lineStart]))
+    while (lineStart < size && isSpace(bytes[lineStart]))
         ++lineStart;
     int i = lineStart;
     while (i < size) {
-        const char ch = data[i++];
+        const char ch = bytes[i++];
         if (!isSpecial(ch))
             continue;
         if (ch == '=') {
@@ -58,9 +59,9 @@ bool readLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
             }
         } else if (ch == '\\') {
             if (i < size) {
-                const char escaped = data[i++];
+                const char escaped = bytes[i++];
                 if (i < size) {
-                    const char next = data[i];
+                    const char next = bytes[i];
                     if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
                         ++i;
                 }
@@ -68,9 +69,9 @@ bool readLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
         } else if (ch == '"') {
             inQuotes = !inQuotes;
         } else if (i == lineStart + 1) { // ';' starting a comment line
-            while (i < size && data[i] != '\n' && data[i] != '\r')
+            while (i < size && bytes[i] != '\n' && bytes[i] != '\r')
                 ++i;
-            while (i < size && isSpace(data[i]))
+            while (i < size && isSpace(bytes[i]))
                 ++i;
             lineStart = i;
         } else if (!inQuotes) {
@@ -86,22 +87,25 @@ bool readLine(const QByteArray &data, int &pos, int &lineStart, int &lineLength,
 // Key bytes are Latin-1 with %XX and %UXXXX escapes; '\' stands for '/'.
 void appendKey(const QByteArray &data, int from, int to, QString &key)
 {
+    const char *const bytes = data.constData();
+    key.reserve(key.size() + (to - from));
     int i = from;
     while (i < to) {
-        const char ch = data[i];
-        if (ch == '\\') {
+        int plain = i;
+        while (plain < to && bytes[plain] != '\\' && bytes[plain] != '%')
+            ++plain;
+        key += QLatin1String(bytes + i, plain - i);
+        i = plain;
+        if (i == to)
+            break;
+        if (bytes[i] == '\\') {
             key += QLatin1Char('/');
-            ++i;
-            continue;
-        }
-        if (ch != '%' || i == to - 1) {
-            key += QLatin1Char(ch);
             ++i;
             continue;
         }
         int first = i + 1;
         int digits = 2;
-        if (data[first] == 'U') {
+        if (first < to && bytes[first] == 'U') {
             ++first;
             digits = 4;
         }
@@ -139,6 +143,8 @@ char simpleEscape(char ch)
 bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QString &text,
                QStringList &list)
 {
+    const char *const bytes = data.constData();
+    text.reserve(to - from);
     bool isList = false;
     bool inQuotes = false;
     bool quoted = false;
@@ -146,7 +152,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
     int i = from;
     for (;;) {
         if (skipSpaces) {
-            while (i < to && (data[i] == ' ' || data[i] == '\t'))
+            while (i < to && (bytes[i] == ' ' || bytes[i] == '\t'))
                 ++i;
             skipSpaces = false;
         }
@@ -155,22 +161,22 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
         bool restart = false;
         bool endedInEscape = false;
         while (i < to && !restart) {
-            const char ch = data[i];
+            const char ch = bytes[i];
             if (ch == '\\') {
                 if (++i >= to) {
                     endedInEscape = true;
                     break;
                 }
-                const char escaped = data[i++];
+                const char escaped = bytes[i++];
                 if (const char plain = simpleEscape(escaped)) {
                     text += QLatin1Char(plain);
                     restart = true;
-                } else if ((escaped == 'x' && i < to && digitValue(data[i]) >= 0) ||
+                } else if ((escaped == 'x' && i < to && digitValue(bytes[i]) >= 0) ||
                            (escaped >= '0' && escaped <= '7')) {
                     // \x with hexadecimal or \ with octal digits, as many as follow.
                     const int base = escaped == 'x' ? 16 : 8;
                     uint code = escaped == 'x' ? 0 : uint(escaped - '0');
-                    for (int digit; i < to && (digit = digitValue(data[i])) >= 0 && digit < base;
+                    for (int digit; i < to && (digit = digitValue(bytes[i])) >= 0 && digit < base;
                          ++i)
                         code = code * uint(base) + uint(digit);
                     text += QChar(ushort(code));
@@ -183,7 +189,7 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                     break;
                 } else {
                     if ((escaped == '\n' || escaped == '\r') && i < to) {
-                        const char next = data[i];
+                        const char next = bytes[i];
                         if ((next == '\n' || next == '\r') && next != escaped)
                             ++i;
                     }
@@ -210,10 +216,12 @@ bool readValue(const QByteArray &data, int from, int to, QTextCodec *codec, QStr
                 skipSpaces = restart = true;
             } else {
                 int j = i + 1;
-                while (j < to && data[j] != '\\' && data[j] != '"' && data[j] != ',')
+                while (j < to && bytes[j] != '\\' && bytes[j] != '"' && bytes[j] != ',')
                     ++j;
-                text += codec ? codec->toUnicode(data.constData() + i, j - i)
-                              : QString::fromLatin1(data.constData() + i, j - i);
+                if (codec)
+                    text += codec->toUnicode(bytes + i, j - i);
+                else
+                    text += QLatin1String(bytes + i, j - i);
                 i = j;
             }
         }
@@ -264,14 +272,12 @@ IniValues::IniValues(const QByteArray &data, Codec codec)
         if (data[lineStart] != '[')
             continue;
         closeGroup();
-        const int close = data.indexOf(']', lineStart);
-        QByteArray name;
-        if (close == -1 || close >= lineStart + lineLength) {
+        // Only a ']' on the header's own line closes it.
+        const char *const start = data.constData() + lineStart;
+        const auto *close = static_cast<const char *>(std::memchr(start, ']', lineLength));
+        if (!close)
             m_wellFormed = false;
-            name = data.mid(lineStart + 1, lineLength - 1);
-        } else {
-            name = data.mid(lineStart + 1, close - lineStart - 1);
-        }
+        QByteArray name = data.mid(lineStart + 1, (close ? close - start : lineLength) - 1);
         name = name.trimmed();
         group.clear();
         if (name.compare("general", Qt::CaseInsensitive) != 0) {
