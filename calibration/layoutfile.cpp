@@ -1,5 +1,7 @@
 #include "calibration/layoutfile.h"
 
+#include "platform/inifile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +15,8 @@ const char *const layoutKeys[LayoutFieldCount] = {
 const char *const areaKeys[8] = {"framex0", "framey0", "framex1", "framey1",
                                  "dispx0",  "dispy0",  "dispx1",  "dispy1"};
 
-// A value with a comma comes back from QSettings as a list; the field showed it as one text.
-QString textValue(const QSettings &settings, const QString &key)
+// A value with a comma reads as a list; the field showed it as one text.
+QString textValue(const IniValues &settings, const QString &key)
 {
     const QVariant value = settings.value(key);
     if (value.type() == QVariant::StringList)
@@ -27,8 +29,7 @@ constexpr qint64 maxLayoutFileBytes = 1 << 20;
 
 // QSettings loads a value written as @Variant(...) as whatever type the bytes name, with sizes
 // taken from the file (a polygon of a billion points, say). No layout value starts with '@', so
-// a file holding one, or an escape that could spell one (\x.. or an octal \100), is refused
-// before QSettings reads it.
+// a file holding one, or an escape that could spell one (\x.. or an octal \100), is refused.
 bool plainLayoutBytes(const QByteArray &bytes)
 {
     if (bytes.contains('@'))
@@ -60,19 +61,24 @@ bool makeLayoutFolder()
 
 LayoutFileRead readLayoutFile(const QString &path)
 {
-    LayoutFileRead result;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return result;
+        return {};
     // The size first: read(n) sets n bytes aside whatever the file holds.
     if (file.size() > maxLayoutFileBytes)
+        return {};
+    return readLayoutBytes(file.read(file.size()));
+}
+
+LayoutFileRead readLayoutBytes(const QByteArray &bytes)
+{
+    LayoutFileRead result;
+    if (bytes.size() > maxLayoutFileBytes || !plainLayoutBytes(bytes))
         return result;
-    const QByteArray bytes = file.read(file.size());
-    file.close();
-    if (!plainLayoutBytes(bytes))
-        return result;
-    QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
+    // Parsed from the bytes just read: QSettings would answer from the file it read last while
+    // size and time stamp are unchanged, and a layout edited within one tick would import stale.
+    const IniValues settings(bytes);
+    if (!settings.wellFormed())
         return result;
 
     bool anyLayoutKey = false;

@@ -5,6 +5,7 @@
 
 #include "calibration/multiarealayout.h"
 
+#include <QByteArray>
 #include <QString>
 
 // QDir::currentPath() + "/calibrate/"
@@ -25,9 +26,12 @@ struct LayoutFileRead
     LayoutTexts texts; // only when Read: missing keys give empty texts
 };
 
-// Reads a layout. Rows come from "Layout/areas" (not a number or negative: none); a missing
-// "Area" group gives empty cells. Anything but Read leaves `texts` empty.
+// Reads a layout as the file holds it now. Rows come from "Layout/areas" (not a number or
+// negative: none); a missing "Area" group gives empty cells. Anything but Read leaves `texts`
+// empty.
 LayoutFileRead readLayoutFile(const QString &path);
+// The same from the file's bytes.
+LayoutFileRead readLayoutBytes(const QByteArray &bytes);
 
 // Writes the texts as they stand, over the keys of an existing file (its other keys stay).
 // False when the file was not written.

@@ -1,5 +1,6 @@
 #include "tuio/servicecontrol.h"
 
+#include "platform/inifile.h"
 #include "platform/logline.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 namespace {
 QString translated(const char *source)
@@ -164,9 +164,9 @@ bool validProductCode(const QString &code)
 
 std::optional<QString> productCode(const QString &settingsFile, const QString &serviceName)
 {
-    QSettings settings(settingsFile, QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    const QString code = settings.value(productCodeKey(serviceName)).toString();
+    const QString code = IniValues::fromFile(settingsFile, IniValues::Codec::Utf8)
+                             .value(productCodeKey(serviceName))
+                             .toString();
     if (!validProductCode(code))
         return std::nullopt;
     return code;

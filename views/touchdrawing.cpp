@@ -1,8 +1,9 @@
 #include "views/touchdrawing.h"
 
+#include "platform/inifile.h"
+
 #include <QLineF>
 #include <QPainter>
-#include <QSettings>
 
 #include <algorithm>
 #include <cstdlib>
@@ -192,8 +193,7 @@ bool holdStep(int *counter, int *lastSeen, int *ticks, int ticksToFire)
 
 void readPenWidths(const QString &settingsFile, int *penWidthFixSize, int *penWidth)
 {
-    QSettings settings(settingsFile, QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
+    const IniValues settings = IniValues::fromFile(settingsFile, IniValues::Codec::Utf8);
     const auto read = [&settings](const QString &key, int *width) {
         const QString text = settings.value(key).toString();
         if (!text.isEmpty())

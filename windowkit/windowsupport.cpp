@@ -2,6 +2,8 @@
 
 #include "windowkit/globals.h"
 
+#include "platform/inifile.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -151,9 +153,9 @@ QString lanText(const QString &key, const QString &defaultValue)
 {
     if (key.isEmpty())
         return defaultValue;
-    QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    const QVariant value = settings.value(QString::number(languageIndex) + '/' + key);
+    // Read from the disk each time: another program may have changed the file since.
+    const QVariant value = IniValues::fromFile(AppPaths::settingsFile(), IniValues::Codec::Utf8)
+                               .value(QString::number(languageIndex) + '/' + key);
     // An unquoted value with a comma reads back as a list; keep it whole.
     const QString text = value.type() == QVariant::StringList ? value.toStringList().join(QStringLiteral(", "))
                                                                 : value.toString();
@@ -162,9 +164,9 @@ QString lanText(const QString &key, const QString &defaultValue)
 
 int storedLanguage()
 {
-    QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    const int language = settings.value(QStringLiteral("Default/Language")).toInt();
+    const int language = IniValues::fromFile(AppPaths::settingsFile(), IniValues::Codec::Utf8)
+                             .value(QStringLiteral("Default/Language"))
+                             .toInt();
     return language >= 0 && language <= 2 ? language : 0;
 }
 

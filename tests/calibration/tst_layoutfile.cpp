@@ -100,13 +100,15 @@ private slots:
         QCOMPARE(read.texts.fields[TouchX], QString("9,200"));
         QCOMPARE(read.texts.rows[0][0], QString("1,2,3"));
         // Unquoted commas in a hand-written file read as one text too.
-        QVERIFY(writeBytes(name, "[Layout]\ntouchx=9,5\nareas=1\n[Area1]\nframex1=1,5\n"));
-        const LayoutFileRead hand = readLayoutFile(name);
+        const QString handName = path("commas-hand.txt");
+        QVERIFY(writeBytes(handName, "[Layout]\ntouchx=9,5\nareas=1\n[Area1]\nframex1=1,5\n"));
+        const LayoutFileRead hand = readLayoutFile(handName);
         QCOMPARE(hand.texts.fields[TouchX], QString("9,5"));
         QCOMPARE(hand.texts.rows[0][2], QString("1,5"));
         // Escapes that cannot spell a type still read.
-        QVERIFY(writeBytes(name, "[Layout]\ntouchx=\"9\\\"2\"\nareas=0\n"));
-        const LayoutFileRead quoted = readLayoutFile(name);
+        const QString quotedName = path("commas-quoted.txt");
+        QVERIFY(writeBytes(quotedName, "[Layout]\ntouchx=\"9\\\"2\"\nareas=0\n"));
+        const LayoutFileRead quoted = readLayoutFile(quotedName);
         QCOMPARE(quoted.status, LayoutFileStatus::Read);
         QCOMPARE(quoted.texts.fields[TouchX], QString("9\"2"));
     }
@@ -127,8 +129,9 @@ private slots:
         QCOMPARE(layout.areas, 3);
 
         // Single layout keys missing: empty fields, which the apply step reads as 0.
-        QVERIFY(writeBytes(name, "[Layout]\nareas=1\n"));
-        read = readLayoutFile(name);
+        const QString fewKeys = path("few-keys.txt");
+        QVERIFY(writeBytes(fewKeys, "[Layout]\nareas=1\n"));
+        read = readLayoutFile(fewKeys);
         QCOMPARE(read.status, LayoutFileStatus::Read);
         QCOMPARE(read.texts.fields[TouchX], QString());
         QCOMPARE(read.texts.rows.size(), 1);
@@ -220,11 +223,28 @@ private slots:
     {
         QFETCH(QByteArray, areas);
         QFETCH(int, rows);
-        const QString name = path("count.txt");
+        const QString name = path(QString("count-%1.txt").arg(QTest::currentDataTag()));
         QVERIFY(writeBytes(name, "[Layout]\nareas=" + areas + "\n"));
         const LayoutFileRead read = readLayoutFile(name);
         QCOMPARE(read.status, LayoutFileStatus::Read);
         QCOMPARE(read.texts.rows.size(), rows);
+    }
+
+    // An import reads the file as it is now, also when it was changed within the time stamp's
+    // tick at the same size after an export or an earlier import of it.
+    void importReadsTheFileAsItIsNow()
+    {
+        const QString name = path("changed.txt");
+        QVERIFY(writeLayoutFile(name, openedEditorTexts()));
+        QCOMPARE(readLayoutFile(name).texts.rows.size(), 2);
+        QByteArray bytes = fileBytes(name);
+        QVERIFY(bytes.contains("areas=2\n") && bytes.contains("touchx=9200.0\n"));
+        bytes.replace("areas=2\n", "areas=1\n").replace("touchx=9200.0\n", "touchx=1234.5\n");
+        QVERIFY(rewriteWithinOneTick(name, bytes));
+        const LayoutFileRead read = readLayoutFile(name);
+        QCOMPARE(read.status, LayoutFileStatus::Read);
+        QCOMPARE(read.texts.fields[TouchX], QString("1234.5"));
+        QCOMPARE(read.texts.rows.size(), 1);
     }
 
     void exportFailureIsReported()

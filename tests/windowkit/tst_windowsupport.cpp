@@ -1,5 +1,6 @@
 #include "windowkit/globals.h"
 #include "windowkit/windowsupport.h"
+#include "support/filebytes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,6 +203,21 @@ private slots:
         const QByteArray bytes = readSettings();
         QVERIFY2(bytes.contains(company.toUtf8()), bytes.constData());
         QVERIFY2(bytes.contains("Language=1"), bytes.constData());
+    }
+
+    // lan.ini changed by another program within the time stamp's tick at the same size reads as
+    // it is now, for the language and the texts alike.
+    void settingsReadAsTheyAreNow()
+    {
+        writeSettings("[Default]\nLanguage=1\n[1]\nLabel16=One Ltd\n");
+        languageIndex = 1;
+        QCOMPARE(lanText("Label16", "default"), QStringLiteral("One Ltd"));
+        QCOMPARE(::storedLanguage(), 1);
+        QVERIFY(rewriteWithinOneTick(filePath("lan/lan.ini"),
+                                     "[Default]\nLanguage=2\n[2]\nLabel16=Two Ltd\n"));
+        QCOMPARE(::storedLanguage(), 2);
+        languageIndex = 2;
+        QCOMPARE(lanText("Label16", "default"), QStringLiteral("Two Ltd"));
     }
 
     void storingLanguageIntoUnwritableFolderFails()
