@@ -12,6 +12,9 @@ QDebugStream::QDebugStream(std::ostream &stream, QTextEdit *textEdit)
     if (m_textEdit)
         m_textEdit->document()->setMaximumBlockCount(maxLogBlocks);
     m_stream.rdbuf(this);
+    QObject::connect(
+        &m_context, &QDebugStreamDrain::wanted, &m_context, [this] { drain(); },
+        Qt::QueuedConnection);
 }
 
 QDebugStream::~QDebugStream()
@@ -79,8 +82,7 @@ void QDebugStream::deliver()
         return;
     }
     if (!m_drainPosted.exchange(true))
-        QMetaObject::invokeMethod(
-            &m_context, [this] { drain(); }, Qt::QueuedConnection);
+        emit m_context.wanted();
 }
 
 void QDebugStream::drain()

@@ -18,6 +18,16 @@
 
 class QTextEdit;
 
+// Asks the GUI thread to drain: a queued signal, so the request carries nothing of ours from the
+// writing thread to the GUI thread. A posted functor would be written on one and read on the
+// other, ordered only inside Qt's own event queue, which the thread sanitizer cannot see.
+class QDebugStreamDrain : public QObject
+{
+    Q_OBJECT
+signals:
+    void wanted();
+};
+
 class QDebugStream : public std::basic_streambuf<char>
 {
 public:
@@ -53,5 +63,5 @@ private:
     std::atomic<bool> m_drainPosted{false};
     bool m_draining = false; // GUI thread only
     const bool m_mirror;
-    QObject m_context; // target of queued drains; they die with the stream
+    QDebugStreamDrain m_context; // target of queued drains; they die with the stream
 };

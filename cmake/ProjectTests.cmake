@@ -5,18 +5,50 @@ if(TOUCHFRAME_TSAN)
     list(APPEND PROJECT_TEST_ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
 endif()
 
-# add_project_test(tst_name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
-# One Qt Test executable per unit; every test runs headless.
+# add_project_test(tst_name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l]
+#                  [LISTED_PARTS | ALONE_FUNCTIONS f1 f2])
+# One Qt Test executable per unit; every test runs headless. A long one runs as several CTests
+# "tst_name/<part>" in parallel, the parts read from the built program so that none is left out:
+# LISTED_PARTS, the program's own "-parts" list, each run as "tst_name -part <part>";
+# ALONE_FUNCTIONS, each of those test functions alone and one part "other tests" with the rest.
 function(add_project_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "LISTED_PARTS" "" "SOURCES;LIBS;LABELS;ALONE_FUNCTIONS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}"
-        TIMEOUT 300
-        LABELS "${ARG_LABELS}")
+    if(NOT ARG_LISTED_PARTS AND NOT ARG_ALONE_FUNCTIONS)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}"
+            TIMEOUT 300
+            LABELS "${ARG_LABELS}")
+        return()
+    endif()
+    # The parts are listed after each link; CTest reads them through the include file as it
+    # starts. A line: the part's name, then the program's arguments, each after a '|'.
+    set(parts_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_parts.txt)
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_parts.cmake)
+    string(REPLACE ";" "," alone "${ARG_ALONE_FUNCTIONS}")
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D ALONE=${alone}
+                -D OUTPUT=${parts_file} -P ${CMAKE_SOURCE_DIR}/cmake/ListTestParts.cmake
+        BYPRODUCTS ${parts_file}
+        VERBATIM)
+    file(GENERATE OUTPUT ${include_file} CONTENT "\
+if(EXISTS \"${parts_file}\")
+    file(STRINGS \"${parts_file}\" lines)
+    foreach(line IN LISTS lines)
+        string(REPLACE \"|\" \";\" arguments \"\${line}\")
+        list(POP_FRONT arguments part)
+        add_test(\"${name}/\${part}\" \"$<TARGET_FILE:${name}>\" \${arguments})
+        set_tests_properties(\"${name}/\${part}\" PROPERTIES
+            ENVIRONMENT \"${PROJECT_TEST_ENVIRONMENT}\" TIMEOUT 300 LABELS \"${ARG_LABELS}\")
+    endforeach()
+else()
+    add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # add_fuzz_target(parser SOURCES fuzz_parser.cpp LIBS ...)

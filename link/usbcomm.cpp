@@ -38,6 +38,10 @@ usbcommuncation::usbcommuncation(HidBackend *hidBackend, LinkHooks *linkHooks,
 {
     displayOrientation = display ? display->primaryOrientation() : 0;
     setClock(Clock());
+    // finished() brings the end of the run to the GUI thread: Qt's own signal leaves nothing of
+    // ours written on the I/O thread and read on this one, as a posted functor would, ordered
+    // only by Qt's event queue, which the thread sanitizer cannot see into.
+    connect(this, &QThread::finished, this, &usbcommuncation::closeAfterRun, Qt::QueuedConnection);
 }
 
 void usbcommuncation::setClock(Clock milliseconds)
@@ -78,17 +82,17 @@ void usbcommuncation::run()
 
 void usbcommuncation::finishRun()
 {
-    auto finish = [this] {
-        Close_Current_Hid();
-        writeLogText(QStringLiteral("\nQuit!\n"));
-        if (QCoreApplication::instance())
-            QCoreApplication::exit(quitExitCode);
-    };
-    // The device belongs to the GUI thread once the loop has ended; close it there.
-    if (QCoreApplication::instance() && QThread::currentThread() != thread())
-        QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
-    else
-        finish();
+    // The device belongs to the GUI thread once the loop has ended; finished() closes it there.
+    if (!QCoreApplication::instance() || QThread::currentThread() == thread())
+        closeAfterRun();
+}
+
+void usbcommuncation::closeAfterRun()
+{
+    Close_Current_Hid();
+    writeLogText(QStringLiteral("\nQuit!\n"));
+    if (QCoreApplication::instance())
+        QCoreApplication::exit(quitExitCode);
 }
 
 usbcommuncation::PassResult usbcommuncation::runPass()

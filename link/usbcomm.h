@@ -266,8 +266,10 @@ protected:
 
 private:
     // After the loop: close the device, log "\nQuit!\n" and ask the application to quit with
-    // exit code 0. The close and the quit request are carried out on the GUI thread.
+    // exit code 0. The close and the quit request are carried out on the GUI thread, by
+    // closeAfterRun() on the thread's finished().
     void finishRun();
+    void closeAfterRun();
     bool queueSlot(const ReportBytes &report, quint8 length); // either thread
     void sendMode(ReportMode mode);
     // One backend call on `handle` with txMutex released; afterwards closes the handles the GUI

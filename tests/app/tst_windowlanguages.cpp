@@ -10,6 +10,10 @@
 // the way the program does, drives it to where its texts are worth reading (a run finished, a
 // list filled), and appends to `opened.windows` every window whose texts count and to
 // `opened.files` every file the window wrote. Boxes are recorded by the fixture on their own.
+//
+// CTest runs the program in parts, one per window and one for the other tests, so the windows
+// are opened in parallel: "-parts" lists the parts and "-part NAME" runs one. Without them every
+// test runs, as with any Qt Test program.
 
 #include "app/mainwindow.h"
 #include "app/subw_about.h"
@@ -62,8 +66,12 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 // The source texts of a .ts file that the file translates into something else.
@@ -591,6 +599,29 @@ const QList<QPair<const char *, WindowOpener>> &windowOpeners()
     return openers;
 }
 
+// The window of the part being run; empty, every window.
+QString partWindow;
+
+// The languages, in the order of the program's language index.
+struct Language
+{
+    const char *name;
+    const char *tsFile; // null: the source language
+};
+const Language languages[] = {
+    {"Simplified Chinese", nullptr}, {"English", "en.ts"}, {"Traditional Chinese", "cnt.ts"}};
+
+// Adds one row "window, language" per window of the part, with the opener's index.
+void addWindowRows(int language)
+{
+    for (int i = 0; i < windowOpeners().size(); ++i) {
+        const char *window = windowOpeners().at(i).first;
+        if (partWindow.isEmpty() || partWindow == QLatin1String(window))
+            QTest::addRow("%s, %s", window, languages[language].name)
+                << language << QString::fromLatin1(languages[language].name) << i;
+    }
+}
+
 QString readFile(const QString &path)
 {
     QFile file(path);
@@ -605,29 +636,21 @@ private slots:
     void everyTextInTheLanguage_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("tsFile");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("opener");
-        const struct
-        {
-            const char *name;
-            int language;
-            const char *tsFile;
-        } languages[] = {{"English", 1, "en.ts"}, {"Traditional Chinese", 2, "cnt.ts"}};
-        for (const auto &language : languages) {
-            for (int i = 0; i < windowOpeners().size(); ++i)
-                QTest::addRow("%s, %s", windowOpeners().at(i).first, language.name)
-                    << language.language << QString::fromLatin1(language.tsFile) << i;
+        for (int language = 0; language < int(std::size(languages)); ++language) {
+            if (languages[language].tsFile)
+                addWindowRows(language);
         }
     }
 
     void everyTextInTheLanguage()
     {
         QFETCH(int, language);
-        QFETCH(QString, tsFile);
         QFETCH(int, opener);
         QString error;
-        const TranslatedSources sources =
-            readTranslatedSources(QStringLiteral(SOURCE_DIR "/lan/") + tsFile, &error);
+        const TranslatedSources sources = readTranslatedSources(
+            QStringLiteral(SOURCE_DIR "/lan/") + QLatin1String(languages[language].tsFile), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!sources.whole.isEmpty());
 
@@ -654,40 +677,39 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
-    // No text a window shows is cut off by its widget, in any language; all offenders in one
-    // message.
+    // No text a window shows is cut off by its widget, in any language; all offenders of a
+    // window in one message.
     void noTextCutOff_data()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Simplified Chinese") << 0 << "Simplified Chinese";
-        QTest::newRow("English") << 1 << "English";
-        QTest::newRow("Traditional Chinese") << 2 << "Traditional Chinese";
+        QTest::addColumn<int>("opener");
+        for (int language = 0; language < int(std::size(languages)); ++language)
+            addWindowRows(language);
     }
 
     void noTextCutOff()
     {
         QFETCH(int, language);
         QFETCH(QString, name);
+        QFETCH(int, opener);
+        Program program(language);
+        QCOMPARE(languageIndex, language);
+        QVERIFY(program.connected);
+        Opened opened;
+        QVERIFY(windowOpeners().at(opener).second(program, opened));
+        QCoreApplication::sendPostedEvents();
         QStringList found;
-        for (const auto &opener : windowOpeners()) {
-            Program program(language);
-            QCOMPARE(languageIndex, language);
-            QVERIFY(program.connected);
-            Opened opened;
-            QVERIFY2(opener.second(program, opened), opener.first);
-            QCoreApplication::sendPostedEvents();
-            for (QWidget *window : opened.windows) {
-                // A maximised window takes the 800x600 test screen even where its form needs
-                // more: judge the form at its own minimum size, as a technician's screen shows it.
-                if (window->width() < window->minimumWidth() ||
-                    window->height() < window->minimumHeight()) {
-                    window->setWindowState(Qt::WindowNoState);
-                    window->resize(window->size().expandedTo(window->minimumSize()));
-                }
-                window->grab(); // lays out as the screen would
-                found += cutTexts(window, name);
+        for (QWidget *window : opened.windows) {
+            // A maximised window takes the 800x600 test screen even where its form needs
+            // more: judge the form at its own minimum size, as a technician's screen shows it.
+            if (window->width() < window->minimumWidth() ||
+                window->height() < window->minimumHeight()) {
+                window->setWindowState(Qt::WindowNoState);
+                window->resize(window->size().expandedTo(window->minimumSize()));
             }
+            window->grab(); // lays out as the screen would
+            found += cutTexts(window, name);
         }
         // QFAIL, not QVERIFY2: the latter cuts its message at 1 KiB.
         if (!found.isEmpty())
@@ -743,5 +765,76 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_windowlanguages)
+namespace {
+// The test functions with a row per window; the part of a window runs them on it alone.
+const char *const windowTests[] = {"everyTextInTheLanguage", "noTextCutOff"};
+const QLatin1String otherTestsPart("other tests");
+
+// Every test function of the class the windows' parts leave out, picked as Qt Test picks them.
+QStringList otherTests()
+{
+    const QStringList notTests = {QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"),
+                                  QStringLiteral("init"), QStringLiteral("cleanup")};
+    const QMetaObject &meta = tst_windowlanguages::staticMetaObject;
+    QStringList names;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        const QString name = QString::fromLatin1(method.name());
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+            method.parameterCount() != 0 || name.endsWith(QLatin1String("_data")) ||
+            notTests.contains(name) ||
+            std::find(std::begin(windowTests), std::end(windowTests), name) !=
+                std::end(windowTests))
+            continue;
+        names << name;
+    }
+    return names;
+}
+
+QStringList partNames()
+{
+    QStringList names;
+    for (const auto &opener : windowOpeners())
+        names << QString::fromLatin1(opener.first);
+    names << otherTestsPart;
+    return names;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::vector<QByteArray> arguments(argv, argv + argc);
+    const auto option = std::find_if(arguments.begin(), arguments.end(), [](const QByteArray &a) {
+        return a == "-parts" || a == "-part";
+    });
+    if (option != arguments.end() && *option == "-parts") {
+        std::printf("%s\n", qPrintable(partNames().join(QLatin1Char('\n'))));
+        return 0;
+    }
+    if (option != arguments.end()) {
+        const QString part =
+            option + 1 != arguments.end() ? QString::fromUtf8(option[1]) : QString();
+        if (!partNames().contains(part)) {
+            std::fprintf(stderr, "-part takes one of:\n%s\n",
+                         qPrintable(partNames().join(QLatin1Char('\n'))));
+            return 1;
+        }
+        arguments.erase(option, option + 2);
+        if (part == otherTestsPart) {
+            for (const QString &name : otherTests())
+                arguments.push_back(name.toLatin1());
+        } else {
+            partWindow = part;
+            arguments.insert(arguments.end(), std::begin(windowTests), std::end(windowTests));
+        }
+    }
+    std::vector<char *> args;
+    for (QByteArray &argument : arguments)
+        args.push_back(argument.data());
+    args.push_back(nullptr);
+    argc = int(arguments.size());
+    argv = args.data();
+    QTEST_MAIN_IMPL(tst_windowlanguages)
+}
+
 #include "tst_windowlanguages.moc"

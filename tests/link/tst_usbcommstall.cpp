@@ -13,6 +13,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 using SimLink = SimulatedLinkRig<>;
 constexpr int stallMs = 5000; // as long as hidapi's write waits for the kernel
@@ -31,7 +33,9 @@ std::vector<quint8> calibrationBlock(int size)
 
 // A connected, queried frame, the link on the frame's clock, and a calibration block whose
 // writes start stalling: run() starts the I/O thread and the block and returns once its first
-// stalled write waits.
+// stalled write waits. Each test makes its own on the heap: a stack slot reused by the next test
+// would still carry the previous test's I/O thread, whose end only QThread::wait orders, out of
+// the thread sanitizer's sight.
 struct StallingBlock
 {
     SimLink s;
@@ -85,7 +89,8 @@ private slots:
     // probe) abandons the block; the product information window's switch waits for its end.
     void stalledWriteLeavesTheWindowThreadFree()
     {
-        StallingBlock f;
+        const auto block = std::make_unique<StallingBlock>();
+        StallingBlock &f = *block;
         SimLink &s = f.s;
         QVERIFY(f.connect());
         const QByteArray flashBefore = f.flash();
@@ -116,7 +121,8 @@ private slots:
     // bound without progress, so the block is abandoned there rather than tried 50 times.
     void blockOnAStalledFrameIsAbandoned()
     {
-        StallingBlock f;
+        const auto block = std::make_unique<StallingBlock>();
+        StallingBlock &f = *block;
         SimLink &s = f.s;
         QVERIFY(f.connect());
         QVERIFY(f.run(1000, stallMs));
@@ -134,7 +140,8 @@ private slots:
     // is written and committed, then the link closes the device and the program quits with 0.
     void quitDuringABlockWriteFinishesTheBlock()
     {
-        StallingBlock f;
+        const auto block = std::make_unique<StallingBlock>();
+        StallingBlock &f = *block;
         SimLink &s = f.s;
         QVERIFY(f.connect());
         CapturedOutput log;

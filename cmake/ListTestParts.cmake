@@ -1,0 +1,46 @@
+# cmake -D PROGRAM=<Qt Test program> [-D ALONE=f1,f2] -D OUTPUT=<file> -P ListTestParts.cmake
+# Writes the parts CTest runs a test program in, one a line: the part's name, then the program's
+# arguments, each after a '|'. With ALONE: each of those test functions alone, then the part
+# "other tests" with every other test function of Qt Test's own -functions list. Without: the
+# program's own "-parts" list, each run as "-part <name>".
+cmake_minimum_required(VERSION 3.16)
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(ENV{ASAN_OPTIONS} detect_leaks=0)
+
+function(list_from_program option result)
+    execute_process(COMMAND ${PROGRAM} ${option}
+        OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${PROGRAM} ${option} failed (${status}):\n${errors}")
+    endif()
+    string(REPLACE "()" "" listed "${listed}")
+    string(STRIP "${listed}" listed)
+    string(REPLACE "\n" ";" listed "${listed}")
+    set(${result} "${listed}" PARENT_SCOPE)
+endfunction()
+
+set(lines "")
+if(ALONE)
+    list_from_program(-functions functions)
+    string(REPLACE "," ";" alone "${ALONE}")
+    foreach(function IN LISTS alone)
+        if(NOT function IN_LIST functions)
+            message(FATAL_ERROR "${PROGRAM} has no test function ${function}")
+        endif()
+        list(REMOVE_ITEM functions ${function})
+        string(APPEND lines "${function}|${function}\n")
+    endforeach()
+    if(functions)
+        list(JOIN functions "|" others)
+        string(APPEND lines "other tests|${others}\n")
+    endif()
+else()
+    list_from_program(-parts parts)
+    foreach(part IN LISTS parts)
+        string(APPEND lines "${part}|-part|${part}\n")
+    endforeach()
+endif()
+if(lines STREQUAL "")
+    message(FATAL_ERROR "${PROGRAM} listed no parts")
+endif()
+file(WRITE ${OUTPUT} "${lines}")
