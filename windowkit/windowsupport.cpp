@@ -272,8 +272,22 @@ QString saveFileDialog(QWidget *parent, const QString &caption, const QString &f
         QFileDialog dialog(parent, caption, folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(extension);
-        if (dialog.exec() == QDialog::Accepted)
+        while (dialog.exec() == QDialog::Accepted) {
             chosen = dialog.selectedFiles().value(0);
+            const QString saved = savedFileName(chosen, extension);
+            // Qt adds no suffix when the folder's path holds a dot, and then asked about another
+            // name than the one written: ask about that one, in Qt's own words.
+            if (saved == chosen || !QFileInfo::exists(saved))
+                return saved;
+            const QString question =
+                QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                    .arg(QFileInfo(saved).fileName());
+            if (QMessageBox::warning(&dialog, dialog.windowTitle(), question,
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes)
+                return saved;
+        }
+        return QString();
     }
     return savedFileName(chosen, extension);
 }

@@ -296,27 +296,57 @@ private slots:
     }
 
     // The real dialog adds the extension itself: it asks before replacing the file with it.
+    // The real dialog asks before replacing the file that will be written, also where Qt itself
+    // adds no extension: a whole path typed whose folders hold a dot. No goes back to the dialog.
+    void realSaveDialogAsksForTheFileWithTheExtension_data()
+    {
+        QTest::addColumn<QString>("subfolder");
+        QTest::addColumn<bool>("wholePath");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("name") << "" << false << true;
+        QTest::newRow("name in a dotted folder") << "v1.2" << false << true;
+        QTest::newRow("whole path, dotted folder") << "v1.2" << true << true;
+        QTest::newRow("whole path, dotted folder, not replaced") << "v1.2" << true << false;
+    }
     void realSaveDialogAsksForTheFileWithTheExtension()
     {
-        QVERIFY(QFile(filePath("layout1.txt")).open(QIODevice::WriteOnly));
+        QFETCH(QString, subfolder);
+        QFETCH(bool, wholePath);
+        QFETCH(bool, replace);
+        QVERIFY(QDir(folder->path()).mkpath(subfolder.isEmpty() ? "." : subfolder));
+        const QString where = subfolder.isEmpty() ? folder->path() : filePath(subfolder);
+        const QString existing = QDir(where).filePath("layout1.txt");
+        QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
         QString question;
-        QTimer::singleShot(0, [&question] {
+        int shown = 0;
+        std::function<void()> answer = [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
+            if (!dialog) {
+                QTimer::singleShot(0, answer); // the box is still closing
                 return;
-            QTimer::singleShot(0, [&question] {
+            }
+            if (++shown > 1) {
+                dialog->reject(); // shown again after No: cancel it
+                return;
+            }
+            QTimer::singleShot(0, [&] {
                 if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                     question = box->text();
-                    box->button(QMessageBox::Yes)->click();
+                    box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                    if (!replace)
+                        QTimer::singleShot(0, answer);
                 }
             });
-            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText("layout1");
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                ->setText(wholePath ? QDir(where).filePath("layout1") : QString("layout1"));
             static_cast<QDialog *>(dialog)->accept(); // as its Save button
-        });
+        };
+        QTimer::singleShot(0, answer);
         const QString name =
-            saveFileDialog(nullptr, "save as", folder->path(), QStringLiteral("配置文件(*.txt)"));
-        QCOMPARE(name, filePath("layout1.txt"));
+            saveFileDialog(nullptr, "save as", where, QStringLiteral("配置文件(*.txt)"));
         QVERIFY2(question.contains(QLatin1String("layout1.txt")), qPrintable(question));
+        QCOMPARE(name, replace ? existing : QString());
+        QCOMPARE(shown, replace ? 1 : 2);
     }
 
     void screenNumberOutOfRangeFallsBackToPrimary_data()
