@@ -233,6 +233,11 @@ private slots:
         QTest::newRow("attribute given twice")
             << QByteArray("<VantropeConfig logLevel=\"3\" sizeInch=\"65\" logLevel=\"1\"/>")
             << QStringList{"none"};
+        QTest::newRow("attribute given twice among nine")
+            << QByteArray("<VantropeConfig sizeInch=\"65\"><UDP enabled=\"1\" host=\"127.0.0.1\" "
+                          "port=\"3333\" a=\"\" b=\"\" c=\"\" d=\"\" e=\"\" host=\"10.0.0.1\"/>"
+                          "</VantropeConfig>")
+            << QStringList{"none"};
         QTest::newRow("distinct attributes up to the size limit")
             << hostilesettings::manyAttributes(maxTuioSettingsBytes) << udpOnly;
         QTest::newRow("60,000 attributes")
