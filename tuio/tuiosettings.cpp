@@ -75,9 +75,9 @@ QT_WARNING_DISABLE_DEPRECATED
 // Checks the DOM lacks, run on the DOM's own reader in front of the DOM's handlers, so that one
 // parse both checks and builds: a document type is refused before any of its entities is
 // expanded, a nesting no settings file has before the DOM builds and saves its tree recursively,
-// and an attribute given twice through one set per element (the stream reader's pairwise check
-// took seconds on thousands of attributes). Any reader error refuses. Each event the checks pass
-// goes on to the DOM's handler, when there is one.
+// and an attribute given twice, in linear time beyond a settings element's few attributes (the
+// stream reader's pairwise check took seconds on thousands of them). Any reader error refuses.
+// Each event the checks pass goes on to the DOM's handler, when there is one.
 class SettingsChecks : public QXmlContentHandler, public QXmlLexicalHandler, public QXmlErrorHandler
 {
 public:
@@ -225,6 +225,7 @@ public:
         m_checks.reset();
         setDeclHandler(nullptr);
         setDTDHandler(nullptr);
+        setEntityResolver(nullptr);
         return read;
     }
 
