@@ -85,14 +85,6 @@ public:
     QXmlLexicalHandler *lexical = nullptr;
     QXmlErrorHandler *errors = nullptr;
 
-    void reset()
-    {
-        m_depth = 0;
-        content = nullptr;
-        lexical = nullptr;
-        errors = nullptr;
-    }
-
     void setDocumentLocator(QXmlLocator *locator) override
     {
         if (content)
@@ -183,8 +175,6 @@ private:
 };
 
 // The DOM sets its handlers on the reader it is given; this one puts the checks in front of them.
-// One reader a thread, set up once: a new one (its namespace tables, entity maps and buffers) cost
-// more than most settings files take to read. Each parse starts from a clean state.
 class SettingsReader : public QXmlSimpleReader
 {
 public:
@@ -201,12 +191,6 @@ public:
         QXmlSimpleReader::setErrorHandler(&m_checks);
     }
 
-    static SettingsReader &forThread()
-    {
-        thread_local SettingsReader reader;
-        return reader;
-    }
-
     void setContentHandler(QXmlContentHandler *handler) override { m_checks.content = handler; }
     void setLexicalHandler(QXmlLexicalHandler *handler) override { m_checks.lexical = handler; }
     void setErrorHandler(QXmlErrorHandler *handler) override { m_checks.errors = handler; }
@@ -219,14 +203,7 @@ public:
         QBuffer buffer;
         buffer.setData(bytes);
         QXmlInputSource source(&buffer);
-        m_checks.reset();
-        const bool read = document ? document->setContent(&source, this) : parse(&source, false);
-        // The DOM's handlers end with its call.
-        m_checks.reset();
-        setDeclHandler(nullptr);
-        setDTDHandler(nullptr);
-        setEntityResolver(nullptr);
-        return read;
+        return document ? document->setContent(&source, this) : parse(&source, false);
     }
 
 private:
@@ -235,7 +212,8 @@ private:
 
 bool passesChecks(const QByteArray &bytes)
 {
-    return SettingsReader::forThread().read(bytes, nullptr);
+    SettingsReader reader;
+    return reader.read(bytes, nullptr);
 }
 QT_WARNING_POP
 
@@ -283,7 +261,8 @@ QString tuioSettingsPath(const QString &serviceFolder)
 std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes)
 {
     QDomDocument document;
-    if (!SettingsReader::forThread().read(bytes, &document))
+    SettingsReader reader;
+    if (!reader.read(bytes, &document))
         return std::nullopt;
     return document;
 }
