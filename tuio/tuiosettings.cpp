@@ -317,6 +317,15 @@ std::optional<QByteArray> serializeTuioDocument(const QDomDocument &document)
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     document.save(stream, 8, QDomNode::EncodingFromDocument);
     stream.flush();
+    // The DOM writes in the encoding of the declaration alone, in UTF-8 after any other first
+    // node; the reader decodes in the encoding of anything that starts like a declaration
+    // ("<?xmlA … encoding=…?>"): such a file would read back as other text.
+    const QDomNode first = document.firstChild();
+    const bool declaration =
+        first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml");
+    const int end = bytes.indexOf('>');
+    if (!declaration && bytes.startsWith("<?xml") && bytes.left(end).contains("encoding"))
+        return std::nullopt;
     // The check runs the DOM's own reader over the bytes: what passes it, the DOM reads too.
     if (!passesChecks(bytes))
         return std::nullopt;

@@ -371,6 +371,13 @@ private slots:
             << QByteArray("<?xml version=\"1.0\" encoding=\"'UTF-8\"?>\n"
                           "<VantropeConfig logLevel=\"3\"><UDP enabled=\"1\"/></VantropeConfig>\n")
             << true << int(TuioSaveResult::Unreadable) << "Save VantropeConfig XML error!";
+        // Read as GB2312 for its look of a declaration, it would be written in UTF-8.
+        QTest::newRow("instruction that reads as a declaration")
+            << QTextCodec::codecForName("GB2312")->fromUnicode(QStringLiteral(
+                   "<?xmlA version=\"1.0\" encoding=\"GB2312\"?>\n<VantropeConfig logLevel=\"3\" "
+                   "sizeInch=\"65\"><ActionMap name=\"默认\"/><UDP "
+                   "enabled=\"1\"/></VantropeConfig>\n"))
+            << true << int(TuioSaveResult::Unreadable) << "Save VantropeConfig XML error!";
     }
     void failedSavesKeepTheFile()
     {
