@@ -72,57 +72,148 @@ void writeEndpoint(QDomDocument &document, const QString &tag,
 
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
-// The DOM's own reader, run first with checks the DOM lacks: a document type is refused before
-// any of its entities is expanded, a nesting no settings file has before the DOM builds and saves
-// its tree recursively, and an attribute given twice through one set per element (the stream
-// reader's pairwise check took seconds on thousands of attributes). Any reader error refuses.
-class SettingsPrecheck : public QXmlDefaultHandler
+// Checks the DOM lacks, run on the DOM's own reader in front of the DOM's handlers, so that one
+// parse both checks and builds: a document type is refused before any of its entities is
+// expanded, a nesting no settings file has before the DOM builds and saves its tree recursively,
+// and an attribute given twice, in linear time beyond a settings element's few attributes (the
+// stream reader's pairwise check took seconds on thousands of them). Any reader error refuses.
+// Each event the checks pass goes on to the DOM's handler, when there is one.
+class SettingsChecks : public QXmlContentHandler, public QXmlLexicalHandler, public QXmlErrorHandler
 {
 public:
-    bool startDTD(const QString &, const QString &, const QString &) override { return false; }
-    bool startElement(const QString &, const QString &, const QString &,
+    QXmlContentHandler *content = nullptr;
+    QXmlLexicalHandler *lexical = nullptr;
+    QXmlErrorHandler *errors = nullptr;
+
+    void setDocumentLocator(QXmlLocator *locator) override
+    {
+        if (content)
+            content->setDocumentLocator(locator);
+    }
+    bool startDocument() override { return !content || content->startDocument(); }
+    bool endDocument() override { return !content || content->endDocument(); }
+    bool startPrefixMapping(const QString &prefix, const QString &uri) override
+    {
+        return !content || content->startPrefixMapping(prefix, uri);
+    }
+    bool endPrefixMapping(const QString &prefix) override
+    {
+        return !content || content->endPrefixMapping(prefix);
+    }
+    bool startElement(const QString &uri, const QString &localName, const QString &qName,
                       const QXmlAttributes &attributes) override
     {
         if (++m_depth > maxTuioSettingsDepth)
             return false;
-        m_names.clear();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const int before = m_names.size();
-            m_names.insert(attributes.qName(i));
-            if (m_names.size() == before)
-                return false;
+        // Pairs for the few attributes of a settings element, a set beyond them.
+        const int count = attributes.count();
+        if (count <= 8) {
+            for (int i = 1; i < count; ++i)
+                for (int j = 0; j < i; ++j)
+                    if (attributes.qName(i) == attributes.qName(j))
+                        return false;
+        } else {
+            m_names.clear();
+            for (int i = 0; i < count; ++i) {
+                const int before = m_names.size();
+                m_names.insert(attributes.qName(i));
+                if (m_names.size() == before)
+                    return false;
+            }
         }
-        return true;
+        return !content || content->startElement(uri, localName, qName, attributes);
     }
-    bool endElement(const QString &, const QString &, const QString &) override
+    bool endElement(const QString &uri, const QString &localName, const QString &qName) override
     {
         --m_depth;
-        return true;
+        return !content || content->endElement(uri, localName, qName);
     }
+    bool characters(const QString &text) override { return !content || content->characters(text); }
+    bool ignorableWhitespace(const QString &text) override
+    {
+        return !content || content->ignorableWhitespace(text);
+    }
+    bool processingInstruction(const QString &target, const QString &data) override
+    {
+        return !content || content->processingInstruction(target, data);
+    }
+    bool skippedEntity(const QString &name) override
+    {
+        return !content || content->skippedEntity(name);
+    }
+
+    bool startDTD(const QString &, const QString &, const QString &) override { return false; }
+    bool endDTD() override { return !lexical || lexical->endDTD(); }
+    bool startEntity(const QString &name) override
+    {
+        return !lexical || lexical->startEntity(name);
+    }
+    bool endEntity(const QString &name) override { return !lexical || lexical->endEntity(name); }
+    bool startCDATA() override { return !lexical || lexical->startCDATA(); }
+    bool endCDATA() override { return !lexical || lexical->endCDATA(); }
+    bool comment(const QString &text) override { return !lexical || lexical->comment(text); }
+
+    // Any fatal error ends the parse whatever the handler answers.
+    bool warning(const QXmlParseException &exception) override
+    {
+        return !errors || errors->warning(exception);
+    }
+    bool error(const QXmlParseException &exception) override
+    {
+        return !errors || errors->error(exception);
+    }
+    bool fatalError(const QXmlParseException &exception) override
+    {
+        return !errors || errors->fatalError(exception);
+    }
+
+    QString errorString() const override { return content ? content->errorString() : QString(); }
 
 private:
     int m_depth = 0;
     QSet<QString> m_names;
 };
 
+// The DOM sets its handlers on the reader it is given; this one puts the checks in front of them.
+class SettingsReader : public QXmlSimpleReader
+{
+public:
+    SettingsReader()
+    {
+        // As QDomDocument::setContent sets up its reader without namespace processing.
+        setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+        setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+        setFeature(
+            QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"),
+            false);
+        QXmlSimpleReader::setContentHandler(&m_checks);
+        QXmlSimpleReader::setLexicalHandler(&m_checks);
+        QXmlSimpleReader::setErrorHandler(&m_checks);
+    }
+
+    void setContentHandler(QXmlContentHandler *handler) override { m_checks.content = handler; }
+    void setLexicalHandler(QXmlLexicalHandler *handler) override { m_checks.lexical = handler; }
+    void setErrorHandler(QXmlErrorHandler *handler) override { m_checks.errors = handler; }
+
+    // Checks the bytes and, given a document, builds it from them.
+    bool read(const QByteArray &bytes, QDomDocument *document)
+    {
+        if (bytes.size() > maxTuioSettingsBytes)
+            return false;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QXmlInputSource source(&buffer);
+        return document ? document->setContent(&source, this) : parse(&source, false);
+    }
+
+private:
+    SettingsChecks m_checks;
+};
+
 bool passesChecks(const QByteArray &bytes)
 {
-    if (bytes.size() > maxTuioSettingsBytes)
-        return false;
-    // Read as QDomDocument::setContent reads the same bytes, so both see the same text.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QXmlInputSource source(&buffer);
-    QXmlSimpleReader reader;
-    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
-    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
-    reader.setFeature(
-        QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), false);
-    SettingsPrecheck handler;
-    reader.setContentHandler(&handler);
-    reader.setLexicalHandler(&handler);
-    reader.setErrorHandler(&handler);
-    return reader.parse(&source, false);
+    SettingsReader reader;
+    return reader.read(bytes, nullptr);
 }
 QT_WARNING_POP
 
@@ -169,10 +260,9 @@ QString tuioSettingsPath(const QString &serviceFolder)
 
 std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes)
 {
-    if (!passesChecks(bytes))
-        return std::nullopt;
     QDomDocument document;
-    if (!document.setContent(bytes))
+    SettingsReader reader;
+    if (!reader.read(bytes, &document))
         return std::nullopt;
     return document;
 }
@@ -227,6 +317,15 @@ std::optional<QByteArray> serializeTuioDocument(const QDomDocument &document)
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     document.save(stream, 8, QDomNode::EncodingFromDocument);
     stream.flush();
+    // The DOM writes in the encoding of the declaration alone, in UTF-8 after any other first
+    // node; the reader decodes in the encoding of anything that starts like a declaration
+    // ("<?xmlA … encoding=…?>"): such a file would read back as other text.
+    const QDomNode first = document.firstChild();
+    const bool declaration =
+        first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml");
+    const int end = bytes.indexOf('>');
+    if (!declaration && bytes.startsWith("<?xml") && bytes.left(end).contains("encoding"))
+        return std::nullopt;
     // The check runs the DOM's own reader over the bytes: what passes it, the DOM reads too.
     if (!passesChecks(bytes))
         return std::nullopt;

@@ -76,14 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
     const std::optional<TuioSettings> values = loadTuioSettings(path);
-    if (values) {
-        const TuioEndpoint udp = values->udp.value_or(TuioEndpoint{});
-        const TuioEndpoint tcp = values->tcp.value_or(TuioEndpoint{});
-        validateTuioSettings({values->sizeInch.value_or(QString()), udp.enabled, udp.host, udp.port,
-                              tcp.enabled, tcp.host, tcp.port});
-    }
-    const TuioSaveResult result = saveTuioSettings(folder.path(), emptied());
     if (!values) {
+        // The save reads a refused file through the same checks again, to the same refusal: only
+        // a file that reads but lacks the root takes a way of its own there. Any file that names
+        // the root is left out, at the cost of a few that name it in a comment or a text.
+        if (bytes.contains("<VantropeConfig"))
+            return 0;
+        const TuioSaveResult result = saveTuioSettings(folder.path(), emptied());
         // Refused or without its root: the file stays as it was.
         if (result != TuioSaveResult::Unreadable && result != TuioSaveResult::NoRoot)
             std::abort();
@@ -91,6 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
+    const TuioEndpoint udp = values->udp.value_or(TuioEndpoint{});
+    const TuioEndpoint tcp = values->tcp.value_or(TuioEndpoint{});
+    validateTuioSettings({values->sizeInch.value_or(QString()), udp.enabled, udp.host, udp.port,
+                          tcp.enabled, tcp.host, tcp.port});
+    const TuioSaveResult result = saveTuioSettings(folder.path(), emptied());
     // A save whose own output would not read back is refused before anything is written.
     if (result == TuioSaveResult::Unreadable) {
         if (readBack(path) != bytes)

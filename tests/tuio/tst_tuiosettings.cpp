@@ -233,6 +233,11 @@ private slots:
         QTest::newRow("attribute given twice")
             << QByteArray("<VantropeConfig logLevel=\"3\" sizeInch=\"65\" logLevel=\"1\"/>")
             << QStringList{"none"};
+        QTest::newRow("attribute given twice among nine")
+            << QByteArray("<VantropeConfig sizeInch=\"65\"><UDP enabled=\"1\" host=\"127.0.0.1\" "
+                          "port=\"3333\" a=\"\" b=\"\" c=\"\" d=\"\" e=\"\" host=\"10.0.0.1\"/>"
+                          "</VantropeConfig>")
+            << QStringList{"none"};
         QTest::newRow("distinct attributes up to the size limit")
             << hostilesettings::manyAttributes(maxTuioSettingsBytes) << udpOnly;
         QTest::newRow("60,000 attributes")
@@ -365,6 +370,13 @@ private slots:
         QTest::newRow("declaration that would not read back")
             << QByteArray("<?xml version=\"1.0\" encoding=\"'UTF-8\"?>\n"
                           "<VantropeConfig logLevel=\"3\"><UDP enabled=\"1\"/></VantropeConfig>\n")
+            << true << int(TuioSaveResult::Unreadable) << "Save VantropeConfig XML error!";
+        // Read as GB2312 for its look of a declaration, it would be written in UTF-8.
+        QTest::newRow("instruction that reads as a declaration")
+            << QTextCodec::codecForName("GB2312")->fromUnicode(QStringLiteral(
+                   "<?xmlA version=\"1.0\" encoding=\"GB2312\"?>\n<VantropeConfig logLevel=\"3\" "
+                   "sizeInch=\"65\"><ActionMap name=\"默认\"/><UDP "
+                   "enabled=\"1\"/></VantropeConfig>\n"))
             << true << int(TuioSaveResult::Unreadable) << "Save VantropeConfig XML error!";
     }
     void failedSavesKeepTheFile()
