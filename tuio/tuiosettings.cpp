@@ -284,14 +284,18 @@ std::optional<TuioSettings> readTuioSettings(const QDomDocument &document)
     return values;
 }
 
-std::optional<TuioSettings> loadTuioSettings(const QString &path)
+std::optional<TuioSettings> loadTuioSettings(const QString &path, bool *parsed)
 {
+    if (parsed)
+        *parsed = false;
     QByteArray bytes;
     if (path.isEmpty() || !readFile(path, &bytes))
         return std::nullopt;
     const std::optional<QDomDocument> document = parseTuioDocument(bytes);
     if (!document)
         return std::nullopt;
+    if (parsed)
+        *parsed = true;
     return readTuioSettings(*document);
 }
 

@@ -45,8 +45,9 @@ QString tuioSettingsPath(const QString &serviceFolder);
 std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes);
 // The values of a parsed file; nothing without a VantropeConfig element.
 std::optional<TuioSettings> readTuioSettings(const QDomDocument &document);
-// Reads, parses and reads the values of a file; nothing when any step fails.
-std::optional<TuioSettings> loadTuioSettings(const QString &path);
+// Reads, parses and reads the values of a file; nothing when any step fails. `parsed`, when
+// given, says whether the file was read and passed the checks: a refusal then means no root.
+std::optional<TuioSettings> loadTuioSettings(const QString &path, bool *parsed = nullptr);
 
 // Sets the attributes the file has to the given values, adding none. False without a
 // VantropeConfig element.

@@ -75,16 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             file.write(bytes) != bytes.size())
             std::abort();
     }
-    const std::optional<TuioSettings> values = loadTuioSettings(path);
+    bool parsed = false;
+    const std::optional<TuioSettings> values = loadTuioSettings(path, &parsed);
     if (!values) {
-        // The save reads a refused file through the same checks again, to the same refusal: only
-        // a file that reads but lacks the root takes a way of its own there. Any file that names
-        // the root is left out, at the cost of a few that name it in a comment or a text.
-        if (bytes.contains("<VantropeConfig"))
+        // The save reads the file through the same checks again: a file they refuse would only
+        // be refused again. One that passes them without its root takes the save's own way.
+        if (!parsed)
             return 0;
-        const TuioSaveResult result = saveTuioSettings(folder.path(), emptied());
-        // Refused or without its root: the file stays as it was.
-        if (result != TuioSaveResult::Unreadable && result != TuioSaveResult::NoRoot)
+        if (saveTuioSettings(folder.path(), emptied()) != TuioSaveResult::NoRoot)
             std::abort();
         if (readBack(path) != bytes)
             std::abort();

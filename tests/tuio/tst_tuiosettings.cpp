@@ -187,7 +187,7 @@ private slots:
                            "size box -", "native off -", "udp 1 a 1", "tcp -"};
         QTest::newRow("no VantropeConfig")
             << QByteArray("<vantropeconfig logLevel=\"1\"><TUIO enabled=\"1\"/></vantropeconfig>")
-            << QStringList{"none"};
+            << QStringList{"no root"};
         QTest::newRow("not XML") << QByteArray("logLevel=3\nsizeInch=65\n") << QStringList{"none"};
         QTest::newRow("empty") << QByteArray() << QStringList{"none"};
         QByteArray deep;
@@ -249,10 +249,11 @@ private slots:
         QFETCH(QStringList, expected);
         Folder folder;
         QVERIFY(folder.write(bytes));
-        const std::optional<TuioSettings> values = loadTuioSettings(folder.file());
+        bool parsed = true;
+        const std::optional<TuioSettings> values = loadTuioSettings(folder.file(), &parsed);
         QStringList seen;
         if (!values) {
-            seen << "none";
+            seen << (parsed ? "no root" : "none");
         } else {
             auto flag = [](const std::optional<bool> &value) {
                 return value ? QString::number(int(*value)) : QStringLiteral("-");
