@@ -282,9 +282,7 @@ QString saveFileDialog(QWidget *parent, const QString &caption, const QString &f
             const QString question =
                 QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
                     .arg(QFileInfo(saved).fileName());
-            if (QMessageBox::warning(&dialog, dialog.windowTitle(), question,
-                                     QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes)
+            if (confirmBox(&dialog, dialog.windowTitle(), question, ConfirmIcon::Warning))
                 return saved;
         }
         return QString();
