@@ -14,6 +14,9 @@ endif()
 function(add_project_test name)
     cmake_parse_arguments(ARG "LISTED_PARTS" "" "SOURCES;LIBS;LABELS;ALONE_FUNCTIONS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    # Linked at a fixed address: a sanitized test program, position independent, wrote its
+    # half million relocations into fresh pages at every start.
+    target_link_options(${name} PRIVATE -no-pie)
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     if(NOT ARG_LISTED_PARTS AND NOT ARG_ALONE_FUNCTIONS)
