@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 // One folder for the process; in memory where the system has it, so the save's sync is cheap.
 const QTemporaryDir &serviceFolder()
@@ -21,10 +24,34 @@ const QTemporaryDir &serviceFolder()
     return folder;
 }
 
-QByteArray readBack(const QString &path)
+// The input reaches the file with plain calls: only the program's own reading and saving count.
+void writeInput(const QByteArray &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? file.readAll() : QByteArray();
+    const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (handle < 0)
+        std::abort();
+    for (int done = 0; done < bytes.size();) {
+        const ssize_t written =
+            ::write(handle, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written <= 0)
+            std::abort();
+        done += int(written);
+    }
+    ::close(handle);
+}
+
+QByteArray readBack(const QByteArray &path)
+{
+    QByteArray bytes;
+    const int handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return bytes;
+    char chunk[4096];
+    ssize_t count = 0;
+    while ((count = ::read(handle, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, int(count));
+    ::close(handle);
+    return bytes;
 }
 
 // Every value the save may change, emptied: each one the file has must read back empty or off,
@@ -65,16 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QTemporaryDir &folder = serviceFolder();
     if (!folder.isValid())
         std::abort();
-    const QString path = tuioSettingsPath(folder.path());
+    static const QString folderPath = folder.path();
+    static const QString path = tuioSettingsPath(folderPath);
+    static const QByteArray localPath = QFile::encodeName(path);
     // The reader reads no further than a byte past the limit.
     const QByteArray bytes(reinterpret_cast<const char *>(data),
                            int(qMin(size, size_t(maxTuioSettingsBytes) + 1)));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-            file.write(bytes) != bytes.size())
-            std::abort();
-    }
+    writeInput(localPath, bytes);
     bool parsed = false;
     const std::optional<TuioSettings> values = loadTuioSettings(path, &parsed);
     if (!values) {
@@ -82,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // be refused again. One that passes them without its root takes the save's own way.
         if (!parsed)
             return 0;
-        if (saveTuioSettings(folder.path(), emptied()) != TuioSaveResult::NoRoot)
+        if (saveTuioSettings(folderPath, emptied()) != TuioSaveResult::NoRoot)
             std::abort();
-        if (readBack(path) != bytes)
+        if (readBack(localPath) != bytes)
             std::abort();
         return 0;
     }
@@ -92,10 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TuioEndpoint tcp = values->tcp.value_or(TuioEndpoint{});
     validateTuioSettings({values->sizeInch.value_or(QString()), udp.enabled, udp.host, udp.port,
                           tcp.enabled, tcp.host, tcp.port});
-    const TuioSaveResult result = saveTuioSettings(folder.path(), emptied());
+    const TuioSaveResult result = saveTuioSettings(folderPath, emptied());
     // A save whose own output would not read back is refused before anything is written.
     if (result == TuioSaveResult::Unreadable) {
-        if (readBack(path) != bytes)
+        if (readBack(localPath) != bytes)
             std::abort();
         return 0;
     }
