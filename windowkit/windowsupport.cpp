@@ -264,30 +264,25 @@ QString savedFileName(const QString &chosen, const QString &extension)
 QString saveFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
     const QString extension = filterExtension(filter);
-    QString chosen;
-    if (overrides().saveFile) {
-        chosen = overrides().saveFile(parent, caption, folder, filter);
-    } else {
-        // The dialog adds the extension itself, so its overwrite question names the file written.
-        QFileDialog dialog(parent, caption, folder, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(extension);
-        while (dialog.exec() == QDialog::Accepted) {
-            chosen = dialog.selectedFiles().value(0);
-            const QString saved = savedFileName(chosen, extension);
-            // Qt adds no suffix when the folder's path holds a dot, and then asked about another
-            // name than the one written: ask about that one, in Qt's own words.
-            if (saved == chosen || !QFileInfo::exists(saved))
-                return saved;
-            const QString question =
-                QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
-                    .arg(QFileInfo(saved).fileName());
-            if (confirmBox(&dialog, dialog.windowTitle(), question, ConfirmIcon::Warning))
-                return saved;
-        }
-        return QString();
+    if (overrides().saveFile)
+        return savedFileName(overrides().saveFile(parent, caption, folder, filter), extension);
+    // The dialog adds the extension itself, so its overwrite question names the file written.
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString chosen = dialog.selectedFiles().value(0);
+        const QString saved = savedFileName(chosen, extension);
+        // Qt adds no suffix when the folder's path holds a dot, and then asked about another
+        // name than the one written: ask about that one, in Qt's own words.
+        if (saved == chosen || !QFileInfo::exists(saved))
+            return saved;
+        const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QFileInfo(saved).fileName());
+        if (confirmBox(&dialog, dialog.windowTitle(), question, ConfirmIcon::Warning))
+            return saved;
     }
-    return savedFileName(chosen, extension);
+    return QString();
 }
 
 void setNoticeHandlerForTests(NoticeHandler handler)
