@@ -270,12 +270,7 @@ void subw_productInfo::on_cmbx_devices_currentIndexChanged(const QString &text)
     // A new choice replaces one still waiting.
     pendingSwitch.clear();
     switchWaitTimer.stop();
-    if (!HIDSendThread)
-        return;
-    if (HIDSendThread->currentDevice &&
-        QString::fromLocal8Bit(HIDSendThread->currentDevice->path) == text)
-        return;
-    if (count == 0 || count != int(HIDSendThread->Devices.size()))
+    if (!HIDSendThread || !otherFrameChosen(text))
         return;
     if (switchMustWait()) {
         pendingSwitch = text;
@@ -283,6 +278,15 @@ void subw_productInfo::on_cmbx_devices_currentIndexChanged(const QString &text)
         return;
     }
     switchToSelectedDevice();
+}
+
+bool subw_productInfo::otherFrameChosen(const QString &text) const
+{
+    const int count = ui->cmbx_devices->count();
+    if (count == 0 || count != int(HIDSendThread->Devices.size()))
+        return false;
+    return !HIDSendThread->currentDevice ||
+           QString::fromLocal8Bit(HIDSendThread->currentDevice->path) != text;
 }
 
 bool subw_productInfo::switchMustWait() const
@@ -305,11 +309,7 @@ void subw_productInfo::switchWaitTick()
     const QString chosen = pendingSwitch;
     pendingSwitch.clear();
     // The list may have changed meanwhile: only the frame still chosen is opened.
-    if (ui->cmbx_devices->currentText() != chosen ||
-        ui->cmbx_devices->count() != int(HIDSendThread->Devices.size()))
-        return;
-    if (HIDSendThread->currentDevice &&
-        QString::fromLocal8Bit(HIDSendThread->currentDevice->path) == chosen)
+    if (ui->cmbx_devices->currentText() != chosen || !otherFrameChosen(chosen))
         return;
     switchToSelectedDevice();
 }

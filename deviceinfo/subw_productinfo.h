@@ -103,6 +103,9 @@ private:
     void rereadOrRebuild();
     // Closes the current frame and opens the one the combo shows, then reads it.
     void switchToSelectedDevice();
+    // The combo's `text` names a frame other than the open one, in a list that matches the
+    // link's devices.
+    bool otherFrameChosen(const QString &text) const;
     // While the link writes a block (or still sends what follows it) the frame stays open.
     bool switchMustWait() const;
     void switchWaitTick();
