@@ -3,16 +3,14 @@
 // must still read after the save, with the changes; a file that does not is never written.
 #include "tuio/tuiosettings.h"
 
+#include "support/filebytes.h"
+
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 // One folder for the process; in memory where the system has it, so the save's sync is cheap.
@@ -22,36 +20,6 @@ const QTemporaryDir &serviceFolder()
                                           ? QStringLiteral("/dev/shm/fuzz_tuiosettings-XXXXXX")
                                           : QDir::tempPath() + "/fuzz_tuiosettings-XXXXXX");
     return folder;
-}
-
-// The input reaches the file with plain calls: only the program's own reading and saving count.
-void writeInput(const QByteArray &path, const QByteArray &bytes)
-{
-    const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (handle < 0)
-        std::abort();
-    for (int done = 0; done < bytes.size();) {
-        const ssize_t written =
-            ::write(handle, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written <= 0)
-            std::abort();
-        done += int(written);
-    }
-    ::close(handle);
-}
-
-QByteArray readBack(const QByteArray &path)
-{
-    QByteArray bytes;
-    const int handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        return bytes;
-    char chunk[4096];
-    ssize_t count = 0;
-    while ((count = ::read(handle, chunk, sizeof chunk)) > 0)
-        bytes.append(chunk, int(count));
-    ::close(handle);
-    return bytes;
 }
 
 // Every value the save may change, emptied: each one the file has must read back empty or off,
@@ -94,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     static const QString folderPath = folder.path();
     static const QString path = tuioSettingsPath(folderPath);
-    static const QByteArray localPath = QFile::encodeName(path);
     // The reader reads no further than a byte past the limit.
     const QByteArray bytes(reinterpret_cast<const char *>(data),
                            int(qMin(size, size_t(maxTuioSettingsBytes) + 1)));
-    writeInput(localPath, bytes);
+    if (!writeBytes(path, bytes))
+        std::abort();
     bool parsed = false;
     const std::optional<TuioSettings> values = loadTuioSettings(path, &parsed);
     if (!values) {
@@ -108,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         if (saveTuioSettings(folderPath, emptied()) != TuioSaveResult::NoRoot)
             std::abort();
-        if (readBack(localPath) != bytes)
+        if (fileBytes(path) != bytes)
             std::abort();
         return 0;
     }
@@ -119,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TuioSaveResult result = saveTuioSettings(folderPath, emptied());
     // A save whose own output would not read back is refused before anything is written.
     if (result == TuioSaveResult::Unreadable) {
-        if (readBack(localPath) != bytes)
+        if (fileBytes(path) != bytes)
             std::abort();
         return 0;
     }
