@@ -375,6 +375,11 @@ void subw_diagnostic::resizeEvent(QResizeEvent *event)
 
 void subw_diagnostic::showEvent(QShowEvent *event)
 {
+    // A restore from minimised is the window system's show: the run goes on as it was.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     resize(minimumSize());
     centreOnMainScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -396,6 +401,11 @@ void subw_diagnostic::showEvent(QShowEvent *event)
 
 void subw_diagnostic::hideEvent(QHideEvent *event)
 {
+    // Minimising only hides the window; only a close ends the run.
+    if (event->spontaneous()) {
+        QDialog::hideEvent(event);
+        return;
+    }
     pcbaCheckFinished = false;
     if (HIDSendThread)
         HIDSendThread->stopReport();

@@ -479,6 +479,45 @@ private slots:
         QVERIFY(bench.window.verdictText.isEmpty()); // no report was written
     }
 
+    // The window system's own hide and show (minimise, restore) neither end nor start a run:
+    // the finished result stays and no second report is written; a countdown goes on.
+    void minimiseKeepsRun()
+    {
+        Bench bench;
+        bench.tickReportBox(true);
+        bench.showAndRun();
+        QCOMPARE(bench.window.verdictText, QStringLiteral("自检合格"));
+        const QString report = bench.text();
+        const QString path = bench.window.reportPath;
+        const QDir reports(bench.dir.path() + QStringLiteral("/reports"));
+        QCOMPARE(reports.entryList(QDir::Files).size(), 1);
+        const QList<int> modes = bench.modeCommands();
+
+        bench.window.setWindowState(bench.window.windowState() | Qt::WindowMinimized);
+        bench.window.setWindowState(bench.window.windowState() & ~Qt::WindowMinimized);
+        bench.rig.run(20);
+        QVERIFY(!bench.window.countdownRunning());
+        QVERIFY(!bench.window.checkRunning());
+        QVERIFY(bench.window.pcbaCheckFinished);
+        QCOMPARE(bench.text(), report);
+        QCOMPARE(bench.window.reportPath, path);
+        QVERIFY(bench.button("pushButton_diag")->isEnabled());
+        QVERIFY(bench.button("pushButton_report")->isEnabled());
+        QVERIFY(!bench.picture()->pictureHidden);
+        QCOMPARE(reports.entryList(QDir::Files).size(), 1);
+        QCOMPARE(bench.modeCommands(), modes);
+
+        // Minimised during the countdown, the run goes on from where it was.
+        QTest::mouseClick(bench.button("pushButton_diag"), Qt::LeftButton);
+        bench.window.countdownStep(true);
+        bench.window.setWindowState(bench.window.windowState() | Qt::WindowMinimized);
+        QVERIFY(bench.window.countdownRunning());
+        bench.window.countdownStep(true);
+        bench.window.setWindowState(bench.window.windowState() & ~Qt::WindowMinimized);
+        QVERIFY(bench.window.countdownRunning());
+        QCOMPARE(bench.text(), QStringLiteral("请清空触摸框内遮挡物\n5秒钟后开始诊断...\n3\n2"));
+    }
+
     void resizeAfterRunRedrawsPicture()
     {
         Bench bench;
