@@ -366,6 +366,11 @@ void subw_diagnostic::timerEvent(QTimerEvent *event)
 void subw_diagnostic::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // The show handler shrinks the window, then the window manager maximises it back to the
+    // size it had when closed. When that size is the backing store's, Qt repaints only what was
+    // marked dirty since: the places the bottom row's widgets left while hidden (a report path
+    // moves them) would keep their old pixels. Paint all of it.
+    update();
     const QRect picture = ui->widget->geometry();
     usbMarkLabel->move(picture.left() - 5, picture.bottom() + 1 - usbMarkLabel->height());
     usbMarkLabel->raise();
