@@ -366,6 +366,11 @@ void subw_diagnostic::timerEvent(QTimerEvent *event)
 void subw_diagnostic::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // The show handler shrinks the window, then the window manager maximises it back to the
+    // size it had when closed. When that size is the backing store's, Qt repaints only what was
+    // marked dirty since: the places the bottom row's widgets left while hidden (a report path
+    // moves them) would keep their old pixels. Paint all of it.
+    update();
     const QRect picture = ui->widget->geometry();
     usbMarkLabel->move(picture.left() - 5, picture.bottom() + 1 - usbMarkLabel->height());
     usbMarkLabel->raise();
@@ -375,6 +380,11 @@ void subw_diagnostic::resizeEvent(QResizeEvent *event)
 
 void subw_diagnostic::showEvent(QShowEvent *event)
 {
+    // A restore from minimised is the window system's show: the run goes on as it was.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     resize(minimumSize());
     centreOnMainScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -396,6 +406,11 @@ void subw_diagnostic::showEvent(QShowEvent *event)
 
 void subw_diagnostic::hideEvent(QHideEvent *event)
 {
+    // Minimising only hides the window; only a close ends the run.
+    if (event->spontaneous()) {
+        QDialog::hideEvent(event);
+        return;
+    }
     pcbaCheckFinished = false;
     if (HIDSendThread)
         HIDSendThread->stopReport();

@@ -11,8 +11,10 @@
 #include "support/simulatedlinkrig.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -477,6 +479,95 @@ private slots:
         bench.rig.run(20);
         QCOMPARE(bench.frame->reportMode(), FrameSim::ReportMode::Off);
         QVERIFY(bench.window.verdictText.isEmpty()); // no report was written
+    }
+
+    // The window system's own hide and show (minimise, restore) neither end nor start a run:
+    // the finished result stays and no second report is written; a countdown goes on.
+    void minimiseKeepsRun()
+    {
+        Bench bench;
+        bench.tickReportBox(true);
+        bench.showAndRun();
+        QCOMPARE(bench.window.verdictText, QStringLiteral("自检合格"));
+        const QString report = bench.text();
+        const QString path = bench.window.reportPath;
+        const QDir reports(bench.dir.path() + QStringLiteral("/reports"));
+        QCOMPARE(reports.entryList(QDir::Files).size(), 1);
+        const QList<int> modes = bench.modeCommands();
+
+        bench.window.setWindowState(bench.window.windowState() | Qt::WindowMinimized);
+        bench.window.setWindowState(bench.window.windowState() & ~Qt::WindowMinimized);
+        bench.rig.run(20);
+        QVERIFY(!bench.window.countdownRunning());
+        QVERIFY(!bench.window.checkRunning());
+        QVERIFY(bench.window.pcbaCheckFinished);
+        QCOMPARE(bench.text(), report);
+        QCOMPARE(bench.window.reportPath, path);
+        QVERIFY(bench.button("pushButton_diag")->isEnabled());
+        QVERIFY(bench.button("pushButton_report")->isEnabled());
+        QVERIFY(!bench.picture()->pictureHidden);
+        QCOMPARE(reports.entryList(QDir::Files).size(), 1);
+        QCOMPARE(bench.modeCommands(), modes);
+
+        // Minimised during the countdown, the run goes on from where it was.
+        QTest::mouseClick(bench.button("pushButton_diag"), Qt::LeftButton);
+        bench.window.countdownStep(true);
+        bench.window.setWindowState(bench.window.windowState() | Qt::WindowMinimized);
+        QVERIFY(bench.window.countdownRunning());
+        bench.window.countdownStep(true);
+        bench.window.setWindowState(bench.window.windowState() & ~Qt::WindowMinimized);
+        QVERIFY(bench.window.countdownRunning());
+        QCOMPARE(bench.text(), QStringLiteral("请清空触摸框内遮挡物\n5秒钟后开始诊断...\n3\n2"));
+    }
+
+    // A run that saved its report shows the path and so shifts the bottom row. Reopened, the
+    // window must show the row as it is now, not the old row's pixels beside the new one.
+    void reopenedWindowShowsRowAsDrawn()
+    {
+        Bench bench;
+        // The offscreen screen (800 x 600) is smaller than the window's minimum size: with a
+        // smaller one the window grows when maximised, as it does on a real screen.
+        bench.window.setMinimumSize(400, 300);
+        bench.tickReportBox(true);
+        bench.showAndRun();
+        QCoreApplication::processEvents(); // paints; both timers are stopped
+        QVERIFY(!bench.window.findChild<QLabel *>("label_reportPath")->text().isEmpty());
+        const QCheckBox *box = bench.window.findChild<QCheckBox *>("checkBox_report");
+        const QRect boxWithPath = box->geometry();
+
+        auto *buttons = bench.window.findChild<QDialogButtonBox *>("buttonBox");
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QVERIFY(!bench.window.isVisible());
+        QCoreApplication::processEvents();
+        bench.window.show();
+        QCoreApplication::processEvents();
+        QVERIFY(bench.window.countdownRunning());
+        QVERIFY(box->geometry() != boxWithPath);
+
+        // What the screen shows of the window against what the window draws now.
+        const QImage shown = bench.window.screen()
+                                 ->grabWindow(bench.window.winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = bench.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), drawn.size());
+        const QWidget *line = bench.window.findChild<QWidget *>("line");
+        const QRect row(0, line->geometry().bottom() + 1, drawn.width(),
+                        drawn.height() - line->geometry().bottom() - 1);
+        QVERIFY(row.contains(box->geometry()));
+        QVERIFY(row.contains(boxWithPath));
+        QVERIFY(row.top() >= bench.window.minimumHeight()); // below the size the show shrinks to
+        int differing = 0;
+        QPoint first;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                if (shown.pixel(x, y) != drawn.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels of the row are not as drawn, "
+                                                           "the first at (%2, %3)")
+                                                .arg(differing)
+                                                .arg(first.x())
+                                                .arg(first.y())));
     }
 
     void resizeAfterRunRedrawsPicture()
