@@ -124,16 +124,8 @@ FolderFile::Replacement FolderFile::replace(const QByteArray &content)
     if (handle < 0)
         return errno == EACCES || errno == EPERM ? Replacement::FolderRefused : Replacement::Failed;
 
-    Replacement result = Replacement::Replaced;
-    struct stat status = {};
-    // The service may run as its own user and read the file alone: a replacement of root's would
-    // shut it out. chown clears the set-id bits, so the mode comes after it.
-    if (::fstat(handle, &status) != 0)
-        result = Replacement::Failed;
-    else if ((status.st_uid != m_owner || status.st_gid != m_group) &&
-             ::fchown(handle, m_owner, m_group) != 0)
-        result = errno == EPERM ? Replacement::OwnerRefused : Replacement::Failed;
-    else if (::fchmod(handle, m_mode) != 0 || !writeWhole(handle, content) || ::fsync(handle) != 0)
+    Replacement result = takeOwnerAndMode(handle);
+    if (result == Replacement::Replaced && (!writeWhole(handle, content) || ::fsync(handle) != 0))
         result = Replacement::Failed;
     if (closeHandle(handle) != 0 && result == Replacement::Replaced)
         result = Replacement::Failed;
@@ -143,6 +135,19 @@ FolderFile::Replacement FolderFile::replace(const QByteArray &content)
     if (result != Replacement::Replaced)
         ::unlinkat(m_folder, fresh.constData(), 0);
     return result;
+}
+
+// The service may run as its own user and read the file alone: a replacement of root's would
+// shut it out. chown clears the set-id bits, so the mode comes after it.
+FolderFile::Replacement FolderFile::takeOwnerAndMode(int handle) const
+{
+    struct stat status = {};
+    if (::fstat(handle, &status) != 0)
+        return Replacement::Failed;
+    if ((status.st_uid != m_owner || status.st_gid != m_group) &&
+        ::fchown(handle, m_owner, m_group) != 0)
+        return errno == EPERM ? Replacement::OwnerRefused : Replacement::Failed;
+    return ::fchmod(handle, m_mode) == 0 ? Replacement::Replaced : Replacement::Failed;
 }
 
 bool FolderFile::writeInPlace(const QByteArray &content)

@@ -42,6 +42,8 @@ public:
 
 private:
     void close();
+    // Replaced when the new file has the old one's owner, group and mode.
+    Replacement takeOwnerAndMode(int handle) const;
 
     int m_folder = -1;
     int m_file = -1;
