@@ -399,11 +399,10 @@ private slots:
         } else if (kind == "folder") {
             QVERIFY(QDir().mkdir(folder.file()));
         } else {
-            if (::geteuid() != 0)
-                QSKIP("making a device needs root");
-            // One that reads without end, as /dev/zero.
-            QVERIFY(::mknod(QFile::encodeName(folder.file()).constData(), S_IFCHR | 0666,
-                            makedev(1, 5)) == 0);
+            // One that reads without end, as /dev/zero. Root in a container may lack the right.
+            if (::mknod(QFile::encodeName(folder.file()).constData(), S_IFCHR | 0666,
+                        makedev(1, 5)) != 0)
+                QSKIP("making a device needs root's right to make one");
         }
         bool parsed = true;
         QVERIFY(!loadTuioSettings(folder.file(), &parsed));
