@@ -1,9 +1,9 @@
 // Reading the TUIO service's settings file, and saving changes into it, for files up to the size
 // limit: a real one, and the shapes that once made the reader run for seconds or take gigabytes,
 // scaled to the limit (a save's own output must fit the limit too, so its files are an eighth
-// smaller). Time is that of one read, refusal or save; "peak_rss_mb" is the process's peak
-// resident memory so far, Qt's own libraries included. Target: every row well under 100 ms, and
-// the peak under 50 MB.
+// smaller), and a named pipe in the file's place. Time is that of one read, refusal or save;
+// "peak_rss_mb" is the process's peak resident memory so far, Qt's own libraries included. Target:
+// every row well under 100 ms, and the peak under 50 MB.
 #include "hostilesettings.h"
 #include "tuio/tuiosettings.h"
 
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray exampleFile()
@@ -126,8 +127,29 @@ void save(benchmark::State &state, const Shape &shape)
     report(state, bytes, result == TuioSaveResult::Saved ? "saved" : "refused");
 }
 
+// A named pipe without a writer in the file's place: an open that waited for one would never
+// return.
+void pipeWithoutWriter(benchmark::State &state, bool saving)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(tuioSettingsFileName);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) {
+        state.SkipWithError("cannot make the pipe");
+        return;
+    }
+    bool refused = true;
+    for (auto _ : state)
+        refused = saving ? saveTuioSettings(dir.path(), TuioSettings{}) != TuioSaveResult::Saved
+                         : !loadTuioSettings(path);
+    report(state, QByteArray(), refused ? "refused" : "read");
+}
+
 int registerAll()
 {
+    benchmark::RegisterBenchmark("load/named pipe without a writer", pipeWithoutWriter, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("save/named pipe without a writer", pipeWithoutWriter, true)
+        ->Unit(benchmark::kMillisecond);
     for (const Shape &shape : shapes) {
         benchmark::RegisterBenchmark((std::string("load/") + shape.name).c_str(), load, shape)
             ->Unit(benchmark::kMillisecond);

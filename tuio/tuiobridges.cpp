@@ -6,11 +6,18 @@
 #include <QFileInfo>
 
 namespace {
+// Daemons run in the root folder whoever they belong to: as a working folder it tells nothing.
+bool telling(const QString &workingFolder)
+{
+    const QString folder = QDir::cleanPath(workingFolder);
+    return !folder.isEmpty() && folder != QLatin1String("/");
+}
+
 // The folder a path lies directly in, relative paths taken from the working folder; empty when
-// a relative path has no working folder to start from.
+// a relative path has no telling working folder to start from.
 QString parentFolder(const QString &path, const QString &workingFolder)
 {
-    if (path.isEmpty() || (QDir::isRelativePath(path) && workingFolder.isEmpty()))
+    if (path.isEmpty() || (QDir::isRelativePath(path) && !telling(workingFolder)))
         return {};
     const QString absolute =
         QDir::isRelativePath(path) ? workingFolder + QLatin1Char('/') + path : path;
@@ -49,9 +56,7 @@ bool findProcessIds(ServiceLayer &layer, const QString &text, QList<qint64> &ids
 bool belongsToFlosc(const ProcessEntry &process, const QString &serviceFolder)
 {
     const QString folder = QDir::cleanPath(serviceFolder);
-    // Daemons run in the root folder whoever they belong to: it tells nothing.
-    if (!folder.isEmpty() && folder != QLatin1String("/") &&
-        QDir::cleanPath(process.workingDirectory) == folder)
+    if (telling(process.workingDirectory) && QDir::cleanPath(process.workingDirectory) == folder)
         return true;
     // argv[0] is the runtime, which may well share the service's folder (/usr/bin).
     for (int i = 1; i < process.arguments.size(); ++i) {

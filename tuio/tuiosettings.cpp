@@ -1,17 +1,15 @@
 #include "tuio/tuiosettings.h"
 
+#include "platform/folderfile.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 #include <QXmlSimpleReader>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 const QString rootTag = QStringLiteral("VantropeConfig");
@@ -217,37 +215,16 @@ bool passesChecks(const QByteArray &bytes)
 }
 QT_WARNING_POP
 
-bool readFile(const QString &path, QByteArray *bytes, struct stat *status = nullptr)
+std::function<void()> &saveSeam()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    if (status && ::fstat(file.handle(), status) != 0)
-        return false;
-    // No buffer of the whole limit for a file of a few hundred bytes; a byte past the limit is
-    // read so that a larger file shows as one.
-    *bytes = file.read(qBound<qint64>(0, file.size(), maxTuioSettingsBytes) + 1);
-    return file.error() == QFileDevice::NoError;
+    static std::function<void()> seam;
+    return seam;
 }
 
-bool sameFile(int handle, const struct stat &old)
+// Opens and reads the settings file in a folder; nothing is waited for and no link is followed.
+bool readFile(FolderFile &file, const QString &folder, const QString &name, QByteArray *bytes)
 {
-    struct stat status = {};
-    return ::fstat(handle, &status) == 0 && status.st_dev == old.st_dev &&
-           status.st_ino == old.st_ino;
-}
-
-// The service may run as its own user and read the file alone: a replacement written as root
-// would shut it out. chown clears the set-id bits, so the mode comes after it.
-bool takeOwnerAndMode(int handle, const struct stat &old)
-{
-    struct stat status = {};
-    if (::fstat(handle, &status) != 0)
-        return false;
-    if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) &&
-        ::fchown(handle, old.st_uid, old.st_gid) != 0)
-        return false;
-    return ::fchmod(handle, old.st_mode & 07777) == 0;
+    return file.open(folder, name) && file.read(maxTuioSettingsBytes, bytes);
 }
 } // namespace
 
@@ -289,7 +266,9 @@ std::optional<TuioSettings> loadTuioSettings(const QString &path, bool *parsed)
     if (parsed)
         *parsed = false;
     QByteArray bytes;
-    if (path.isEmpty() || !readFile(path, &bytes))
+    FolderFile file;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !readFile(file, info.path(), info.fileName(), &bytes))
         return std::nullopt;
     const std::optional<QDomDocument> document = parseTuioDocument(bytes);
     if (!document)
@@ -341,10 +320,9 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
     // Without a folder the name alone would resolve against the working directory.
     if (serviceFolder.isEmpty())
         return TuioSaveResult::NoFolder;
-    const QString path = tuioSettingsPath(serviceFolder);
     QByteArray bytes;
-    struct stat old = {};
-    if (!readFile(path, &bytes, &old))
+    FolderFile file;
+    if (!readFile(file, serviceFolder, tuioSettingsFileName, &bytes))
         return TuioSaveResult::Unreadable;
     std::optional<QDomDocument> document = parseTuioDocument(bytes);
     if (!document)
@@ -354,30 +332,25 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
     const std::optional<QByteArray> serialized = serializeTuioDocument(*document);
     if (!serialized)
         return TuioSaveResult::Unreadable;
-    const QByteArray &content = *serialized;
-    QSaveFile file(path);
-    // Taken only when the folder refuses the new file; the file itself must still be writable.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return TuioSaveResult::WriteFailed;
-    const bool inPlace = sameFile(file.handle(), old);
-    if (!inPlace && !takeOwnerAndMode(file.handle(), old)) {
-        file.cancelWriting();
-        return TuioSaveResult::WriteFailed;
+    if (saveSeam())
+        saveSeam()();
+    switch (file.replace(*serialized)) {
+    case FolderFile::Replacement::Replaced:
+        return TuioSaveResult::Saved;
+    // A folder the user may not write, or a file of another owner the user may write (a group's):
+    // written in place, it keeps its owner.
+    case FolderFile::Replacement::FolderRefused:
+    case FolderFile::Replacement::OwnerRefused:
+        return file.writeInPlace(*serialized) ? TuioSaveResult::Saved : TuioSaveResult::WriteFailed;
+    case FolderFile::Replacement::Failed:
+        break;
     }
-    // commit() does not see a failure of its own final flush: flushed and checked here first,
-    // so a short write never replaces the file.
-    if (file.write(content) != content.size() || !file.flush()) {
-        file.cancelWriting();
-        return TuioSaveResult::WriteFailed;
-    }
-    if (!file.commit())
-        return TuioSaveResult::WriteFailed;
-    // Written in place, a failed write is no longer undone: only reading it back shows it.
-    QByteArray written;
-    if (inPlace && (!readFile(path, &written) || written != content))
-        return TuioSaveResult::WriteFailed;
-    return TuioSaveResult::Saved;
+    return TuioSaveResult::WriteFailed;
+}
+
+void setTuioSaveSeamForTests(std::function<void()> seam)
+{
+    saveSeam() = std::move(seam);
 }
 
 QString tuioSaveMessage(TuioSaveResult result)

@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 inline const QString tuioSettingsFileName = QStringLiteral("VantropeConfig.xml");
@@ -45,8 +46,9 @@ QString tuioSettingsPath(const QString &serviceFolder);
 std::optional<QDomDocument> parseTuioDocument(const QByteArray &bytes);
 // The values of a parsed file; nothing without a VantropeConfig element.
 std::optional<TuioSettings> readTuioSettings(const QDomDocument &document);
-// Reads, parses and reads the values of a file; nothing when any step fails. `parsed`, when
-// given, says whether the file was read and passed the checks: a refusal then means no root.
+// Reads, parses and reads the values of a file; nothing when any step fails, and for a symbolic
+// link or a file that is no regular one, which is never waited for. `parsed`, when given, says
+// whether the file was read and passed the checks: a refusal then means no root.
 std::optional<TuioSettings> loadTuioSettings(const QString &path, bool *parsed = nullptr);
 
 // Sets the attributes the file has to the given values, adding none. False without a
@@ -58,10 +60,14 @@ bool applyTuioSettings(QDomDocument &document, const TuioSettings &values);
 std::optional<QByteArray> serializeTuioDocument(const QDomDocument &document);
 
 enum class TuioSaveResult { Saved, NoFolder, Unreadable, NoRoot, WriteFailed };
-// Reads the file anew, changes it and replaces it whole: a failed write keeps the old file. The
-// new file gets the old one's owner, group and mode. In a folder the user may not write, a file
-// the user may write is written in place and read back.
+// Reads the file anew, changes it and replaces it whole within its folder: a failed write keeps
+// the old file. The new file gets the old one's owner, group and mode. In a folder the user may
+// not write, or when the owner cannot be kept, a file the user may write is written in place and
+// read back. A settings file that is a symbolic link or no regular file is neither read nor
+// written (Unreadable).
 TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings &values);
+// Runs in each save between the read and the write, on the saving thread; empty for none.
+void setTuioSaveSeamForTests(std::function<void()> seam);
 // The box text of a failed save (shown untranslated); empty for Saved.
 QString tuioSaveMessage(TuioSaveResult result);
 

@@ -3,6 +3,7 @@
 // service's file. Boxes are answered through the window kit's handlers; the 200 ms timers are
 // checked armed and then stepped by calling their slots.
 
+#include "heldpipe.h"
 #include "hostilesettings.h"
 #include "tuiobench.h"
 
@@ -478,6 +479,39 @@ private slots:
         QVERIFY(writeAll(path, readAll(exampleConfig)));
         bench.click("pushButton_cancle");
         QCOMPARE(bench.text("lineEdit_portUdp"), QStringLiteral("3333"));
+    }
+
+    // A named pipe in the file's place: each load of the window (the reload after Apply, Cancel)
+    // returns at once and takes nothing from it, Apply says the save failed, and the window goes
+    // on once a file is back.
+    void aNamedPipeForTheFileHoldsNothingUp()
+    {
+        Bench bench;
+        bench.addService(QStringLiteral("OvexService1.0"), ServiceState::Stopped, true);
+        bench.window.show();
+        const QString path = bench.configOf("OvexService1.0");
+        bench.setText("lineEdit_portUdp", QStringLiteral("4000"));
+        bench.click("pushButton_ok");
+        QVERIFY(bench.notices.isEmpty());
+        const QByteArray saved = readAll(path);
+        QVERIFY(QFile::remove(path));
+        HeldPipe pipe(path, saved);
+        QVERIFY(pipe.isOpen());
+        bench.clock.advance(200); // the reload after Apply
+        QVERIFY(!bench.window.applyDelayTimer.isActive());
+        QVERIFY(bench.enabled("pushButton_ok") && bench.enabled("pushButton_cancle"));
+        QCOMPARE(bench.text("lineEdit_portUdp"), QString());
+        bench.click("pushButton_ok");
+        QCOMPARE(bench.notices, QStringList{QStringLiteral("Save VantropeConfig XML error!")});
+        QCOMPARE(pipe.unread(), saved);
+        // Without a writer, an open that waits for one would never return.
+        pipe.release();
+        bench.click("pushButton_cancle");
+        QCOMPARE(bench.text("lineEdit_portUdp"), QString());
+        QVERIFY(QFile::remove(path));
+        QVERIFY(writeAll(path, saved));
+        bench.click("pushButton_cancle");
+        QCOMPARE(bench.text("lineEdit_portUdp"), QStringLiteral("4000"));
     }
 
     void hostFieldsTakeOnlyAnAddress_data()

@@ -228,6 +228,11 @@ private slots:
             << "/srv" << QStringList{"java", "-jar", "/flosc.jar"} << true;
         QTest::newRow("a relative jar, from its working folder")
             << folder << "/opt/ovex/lib" << QStringList{"java", "-jar", "../flosc.jar"} << true;
+        QTest::newRow("a relative jar from the root folder, the service folder")
+            << "/"
+            << "/" << QStringList{"java", "-jar", "app.jar"} << false;
+        QTest::newRow("a relative jar from the root folder, into the service folder")
+            << folder << "/" << QStringList{"java", "-jar", "opt/ovex/flosc.jar"} << false;
         QTest::newRow("a relative jar, no working folder known")
             << folder << "" << QStringList{"java", "-jar", "flosc.jar"} << false;
         QTest::newRow("a jar climbing out")

@@ -2,6 +2,7 @@
 // Qt 5's DOM keeps attributes in a hash, so files are compared as parsed documents; the golden
 // file is compared byte for byte under a fixed hash seed.
 
+#include "heldpipe.h"
 #include "hostilesettings.h"
 #include "tuio/tuiosettings.h"
 
@@ -13,9 +14,13 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<TuioSettings>)
@@ -148,6 +153,78 @@ bool setOwnerAndMode(const QString &path, uid_t owner, gid_t group, mode_t mode)
     const QByteArray name = QFile::encodeName(path);
     return ::chown(name.constData(), owner, group) == 0 && ::chmod(name.constData(), mode) == 0;
 }
+
+// A service folder of root's or the service user's, in a folder anyone may pass, holding the
+// example file with the owner and mode given.
+struct OwnedFolder
+{
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("service"));
+    QString file = tuioSettingsPath(folder);
+
+    bool make(uid_t folderOwner, uid_t fileOwner, mode_t fileMode)
+    {
+        return QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::ReadOther |
+                                                     QFile::ExeOther) &&
+               QDir().mkdir(folder) &&
+               setOwnerAndMode(folder, folderOwner, folderOwner ? serviceGroup : 0, 0755) &&
+               writeAll(file, exampleFile()) &&
+               setOwnerAndMode(file, fileOwner, serviceGroup, fileMode);
+    }
+};
+
+// The kind of what a name is itself, a link not followed.
+mode_t kindOf(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & S_IFMT;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// A socket bound at a path while it lives.
+class BoundSocket
+{
+public:
+    explicit BoundSocket(const QString &path)
+    {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            return;
+        qstrcpy(address.sun_path, name.constData());
+        m_handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_handle >= 0 &&
+            ::bind(m_handle, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+            ::close(m_handle);
+            m_handle = -1;
+        }
+    }
+    ~BoundSocket()
+    {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    bool isBound() const { return m_handle >= 0; }
+
+private:
+    int m_handle = -1;
+};
+
+// Takes the save's seam away however the test ends.
+struct SaveSeam
+{
+    explicit SaveSeam(std::function<void()> seam) { setTuioSaveSeamForTests(std::move(seam)); }
+    ~SaveSeam() { setTuioSaveSeamForTests({}); }
+};
 } // namespace
 
 class tst_tuiosettings : public QObject
@@ -281,6 +358,65 @@ private slots:
         QCOMPARE(tuioSettingsPath(QString()), QString());
         QCOMPARE(tuioSettingsPath(QStringLiteral("/opt/Ovex Service")),
                  QStringLiteral("/opt/Ovex Service/VantropeConfig.xml"));
+    }
+
+    // Whatever else carries the name is neither read nor written, and opening it waits for
+    // nothing: a link (the save's write would follow it anywhere), a named pipe (its open waited
+    // for a writer), a socket, a folder, a device.
+    void onlyARegularFileIsReadOrWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<uint>("type");
+        QTest::newRow("link to a settings file elsewhere") << "link elsewhere" << uint(S_IFLNK);
+        QTest::newRow("link to a settings file beside it") << "link beside" << uint(S_IFLNK);
+        QTest::newRow("named pipe holding a settings file") << "pipe" << uint(S_IFIFO);
+        QTest::newRow("socket") << "socket" << uint(S_IFSOCK);
+        QTest::newRow("folder") << "folder" << uint(S_IFDIR);
+        QTest::newRow("device") << "device" << uint(S_IFCHR);
+    }
+    void onlyARegularFileIsReadOrWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(uint, type);
+        Folder folder;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(tuioSettingsFileName);
+        QVERIFY(writeAll(target, exampleFile()));
+        const QString beside = QDir(folder.path()).filePath(QStringLiteral("other.xml"));
+        std::unique_ptr<HeldPipe> pipe;
+        std::unique_ptr<BoundSocket> socket;
+        if (kind == "link elsewhere") {
+            QVERIFY(QFile::link(target, folder.file()));
+        } else if (kind == "link beside") {
+            QVERIFY(writeAll(beside, exampleFile()));
+            QVERIFY(::symlink("other.xml", QFile::encodeName(folder.file()).constData()) == 0);
+        } else if (kind == "pipe") {
+            pipe = std::make_unique<HeldPipe>(folder.file(), exampleFile());
+            QVERIFY(pipe->isOpen());
+        } else if (kind == "socket") {
+            socket = std::make_unique<BoundSocket>(folder.file());
+            QVERIFY(socket->isBound());
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(folder.file()));
+        } else {
+            // One that reads without end, as /dev/zero. Root in a container may lack the right.
+            if (::mknod(QFile::encodeName(folder.file()).constData(), S_IFCHR | 0666,
+                        makedev(1, 5)) != 0)
+                QSKIP("making a device needs root's right to make one");
+        }
+        bool parsed = true;
+        QVERIFY(!loadTuioSettings(folder.file(), &parsed));
+        QVERIFY(!parsed);
+        const TuioSaveResult result = saveTuioSettings(folder.path(), edits());
+        QCOMPARE(int(result), int(TuioSaveResult::Unreadable));
+        QCOMPARE(tuioSaveMessage(result), QStringLiteral("Save VantropeConfig XML error!"));
+        QCOMPARE(uint(kindOf(folder.file())), type);
+        QCOMPARE(readAll(target), exampleFile());
+        if (pipe)
+            QCOMPARE(pipe->unread(), exampleFile()); // not a byte taken
+        if (kind == "link beside")
+            QCOMPARE(readAll(beside), exampleFile());
+        QCOMPARE(entriesOf(folder.path()).size(), kind == "link beside" ? 2 : 1);
     }
 
     void saveMatchesTheGoldenFile()
@@ -455,53 +591,137 @@ private slots:
         QCOMPARE(loadTuioSettings(folder.file())->logLevel, QStringLiteral("1"));
     }
 
-    // The folder refuses a new file to the user, the file itself does not: written in place.
-    // Root passes every permission check, so the save runs with the service user's file access.
-    void saveWritesInPlaceOnlyWhenTheFolderRefuses_data()
+    // The folder refuses a new file to the user, or the new file could not get the old one's
+    // owner, and the file itself may be written: written in place, keeping its owner. Root passes
+    // every permission check, so the save runs with the service user's file access.
+    void saveWritesInPlaceWhenItCannotReplace_data()
     {
+        QTest::addColumn<bool>("folderWritable");
         QTest::addColumn<uint>("fileOwner");
         QTest::addColumn<uint>("mode");
         QTest::addColumn<int>("result");
-        QTest::newRow("file the user may write")
-            << uint(serviceUser) << 0600u << int(TuioSaveResult::Saved);
-        QTest::newRow("file the user may only read")
-            << 0u << 0644u << int(TuioSaveResult::WriteFailed);
+        QTest::newRow("folder refusing, a file the user may write")
+            << false << uint(serviceUser) << 0600u << int(TuioSaveResult::Saved);
+        QTest::newRow("folder refusing, a file the user may only read")
+            << false << 0u << 0644u << int(TuioSaveResult::WriteFailed);
+        QTest::newRow("root's file the user's group may write")
+            << true << 0u << 0664u << int(TuioSaveResult::Saved);
+        QTest::newRow("root's file the user may only read")
+            << true << 0u << 0644u << int(TuioSaveResult::WriteFailed);
     }
-    void saveWritesInPlaceOnlyWhenTheFolderRefuses()
+    void saveWritesInPlaceWhenItCannotReplace()
     {
         if (::geteuid() != 0)
             QSKIP("checking access as another user needs root");
+        QFETCH(bool, folderWritable);
         QFETCH(uint, fileOwner);
         QFETCH(uint, mode);
         QFETCH(int, result);
-        QTemporaryDir dir;
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner | QFile::ReadOther |
-                                                      QFile::ExeOther));
-        const QString folder = dir.filePath(QStringLiteral("service"));
-        QVERIFY(QDir().mkdir(folder));
-        QVERIFY(setOwnerAndMode(folder, 0, 0, 0755));
-        const QString file = tuioSettingsPath(folder);
-        QVERIFY(writeAll(file, exampleFile()));
-        QVERIFY(setOwnerAndMode(file, fileOwner, serviceGroup, mode));
+        OwnedFolder owned;
+        QVERIFY(owned.make(folderWritable ? serviceUser : 0, fileOwner, mode));
+        const QString &folder = owned.folder;
+        const QString &file = owned.file;
         const ino_t before = statusOf(file).st_ino;
         TuioSaveResult saved;
         {
             AsServiceUser user;
             QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
-            QVERIFY(!probe.open(QIODevice::WriteOnly)); // the folder refuses the user
+            QCOMPARE(probe.open(QIODevice::WriteOnly), folderWritable);
+            probe.remove();
             saved = saveTuioSettings(folder, edits());
         }
         QCOMPARE(int(saved), result);
         const struct stat after = statusOf(file);
         QCOMPARE(after.st_ino, before);
         QCOMPARE(uint(after.st_uid), fileOwner);
+        QCOMPARE(uint(after.st_gid), uint(serviceGroup));
         QCOMPARE(uint(after.st_mode & 07777), mode);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{tuioSettingsFileName});
+        QCOMPARE(entriesOf(folder), QStringList{tuioSettingsFileName});
         if (saved == TuioSaveResult::Saved)
             QCOMPARE(loadTuioSettings(file)->logLevel, QStringLiteral("1"));
         else
             QCOMPARE(readAll(file), exampleFile());
+    }
+
+    // Whoever may write the folder swaps the name for a link to a file elsewhere between the
+    // save's read and its write: the save writes the folder's own file or nothing, and the file
+    // elsewhere keeps its content, owner and mode.
+    void aNameSwappedDuringTheSaveReachesNothingElsewhere_data()
+    {
+        QTest::addColumn<bool>("asServiceUser");
+        QTest::addColumn<uint>("folderOwner");
+        QTest::addColumn<uint>("fileOwner");
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<int>("result");
+        QTest::newRow("root saving in the service user's folder")
+            << false << uint(serviceUser) << uint(serviceUser) << 0644u
+            << int(TuioSaveResult::Saved);
+        QTest::newRow("in place, the folder refusing the user")
+            << true << 0u << uint(serviceUser) << 0600u << int(TuioSaveResult::WriteFailed);
+        QTest::newRow("in place, the owner to be kept")
+            << true << uint(serviceUser) << 0u << 0664u << int(TuioSaveResult::WriteFailed);
+    }
+    void aNameSwappedDuringTheSaveReachesNothingElsewhere()
+    {
+        if (::geteuid() != 0)
+            QSKIP("saving as root, or as another user, needs root");
+        QFETCH(bool, asServiceUser);
+        QFETCH(uint, folderOwner);
+        QFETCH(uint, fileOwner);
+        QFETCH(uint, mode);
+        QFETCH(int, result);
+        OwnedFolder owned;
+        QVERIFY(owned.make(folderOwner, fileOwner, mode));
+        const QString &folder = owned.folder;
+        const QString &file = owned.file;
+
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("passwd"));
+        const QByteArray secret("root:x:0:0:root:/root:/bin/sh\n");
+        QVERIFY(writeAll(target, secret));
+        QVERIFY(setOwnerAndMode(target, 0, 0, 0600));
+        const struct stat targetBefore = statusOf(target);
+
+        bool swapped = false;
+        const SaveSeam seam([&] {
+            // With the folder's rights, whoever saves; a new link renamed over the name.
+            const int user = ::setfsuid(0);
+            const int group = ::setfsgid(0);
+            const QString link = QDir(folder).filePath(QStringLiteral(".swap"));
+            const QByteArray from = QFile::encodeName(link);
+            swapped = QFile::link(target, link) &&
+                      ::rename(from.constData(), QFile::encodeName(file).constData()) == 0;
+            ::setfsgid(gid_t(group));
+            ::setfsuid(uid_t(user));
+        });
+        TuioSaveResult saved;
+        if (asServiceUser) {
+            AsServiceUser user;
+            saved = saveTuioSettings(folder, edits());
+        } else {
+            saved = saveTuioSettings(folder, edits());
+        }
+        QVERIFY(swapped);
+        QCOMPARE(int(saved), result);
+
+        QCOMPARE(readAll(target), secret);
+        const struct stat targetAfter = statusOf(target);
+        QCOMPARE(targetAfter.st_ino, targetBefore.st_ino);
+        QCOMPARE(targetAfter.st_uid, targetBefore.st_uid);
+        QCOMPARE(targetAfter.st_gid, targetBefore.st_gid);
+        QCOMPARE(targetAfter.st_mode, targetBefore.st_mode);
+        QCOMPARE(entriesOf(elsewhere.path()), QStringList{QStringLiteral("passwd")});
+
+        QCOMPARE(entriesOf(folder), QStringList{tuioSettingsFileName});
+        if (saved == TuioSaveResult::Saved) {
+            QCOMPARE(uint(kindOf(file)), uint(S_IFREG));
+            const struct stat after = statusOf(file);
+            QCOMPARE(uint(after.st_uid), fileOwner);
+            QCOMPARE(uint(after.st_mode & 07777), mode);
+            QCOMPARE(loadTuioSettings(file)->logLevel, QStringLiteral("1"));
+        } else {
+            QCOMPARE(uint(kindOf(file)), uint(S_IFLNK));
+        }
     }
 
     void checks_data()

@@ -1,0 +1,168 @@
+#include "platform/folderfile.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// The name is never followed as a link nor waited on (a named pipe without a writer); a device
+// there never becomes the controlling terminal; no handle outlives an exec.
+constexpr int nameFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+bool writeWhole(int handle, const QByteArray &content)
+{
+    qint64 done = 0;
+    while (done < content.size()) {
+        const ssize_t written =
+            ::write(handle, content.constData() + done, size_t(content.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+int closeHandle(int handle)
+{
+    return handle >= 0 ? ::close(handle) : 0;
+}
+
+// The new file's name beside the old one, as Qt's own save names it: the name and six letters.
+QByteArray freshName(const QByteArray &name)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray fresh = name + '.';
+    for (int i = 0; i < 6; ++i)
+        fresh += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
+    return fresh;
+}
+} // namespace
+
+FolderFile::~FolderFile()
+{
+    close();
+}
+
+void FolderFile::close()
+{
+    closeHandle(m_file);
+    closeHandle(m_folder);
+    m_file = m_folder = -1;
+}
+
+bool FolderFile::open(const QString &folder, const QString &name)
+{
+    close();
+    m_name = QFile::encodeName(name);
+    if (folder.isEmpty() || m_name.isEmpty() || m_name.contains('/') || m_name == "." ||
+        m_name == "..")
+        return false;
+    m_folder = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        return false;
+    m_file = ::openat(m_folder, m_name.constData(), O_RDONLY | nameFlags);
+    struct stat status = {};
+    if (m_file < 0 || ::fstat(m_file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close();
+        return false;
+    }
+    m_device = status.st_dev;
+    m_inode = status.st_ino;
+    m_owner = status.st_uid;
+    m_group = status.st_gid;
+    m_mode = status.st_mode & 07777;
+    m_size = status.st_size;
+    return true;
+}
+
+bool FolderFile::read(qint64 maxBytes, QByteArray *bytes) const
+{
+    if (m_file < 0 || maxBytes < 0)
+        return false;
+    // No buffer of the whole limit for a file of a few hundred bytes.
+    const qint64 wanted = maxBytes + 1;
+    QByteArray buffer(int(qBound<qint64>(0, m_size, maxBytes) + 1), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < wanted) {
+        if (done == buffer.size())
+            buffer.resize(int(qMin(wanted, qint64(buffer.size()) * 2)));
+        const ssize_t count =
+            ::pread(m_file, buffer.data() + done, size_t(buffer.size() - done), done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        done += count;
+    }
+    buffer.resize(int(done));
+    *bytes = buffer;
+    return true;
+}
+
+FolderFile::Replacement FolderFile::replace(const QByteArray &content)
+{
+    if (m_file < 0)
+        return Replacement::Failed;
+    QByteArray fresh;
+    int handle = -1;
+    for (int attempt = 0; attempt < 100 && handle < 0; ++attempt) {
+        fresh = freshName(m_name);
+        // O_EXCL creates the name or fails; it never follows a link there.
+        handle =
+            ::openat(m_folder, fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | nameFlags, 0600);
+        if (handle < 0 && errno != EEXIST)
+            break;
+    }
+    if (handle < 0)
+        return errno == EACCES || errno == EPERM ? Replacement::FolderRefused : Replacement::Failed;
+
+    Replacement result = takeOwnerAndMode(handle);
+    if (result == Replacement::Replaced && (!writeWhole(handle, content) || ::fsync(handle) != 0))
+        result = Replacement::Failed;
+    if (closeHandle(handle) != 0 && result == Replacement::Replaced)
+        result = Replacement::Failed;
+    if (result == Replacement::Replaced &&
+        ::renameat(m_folder, fresh.constData(), m_folder, m_name.constData()) != 0)
+        result = Replacement::Failed;
+    if (result != Replacement::Replaced)
+        ::unlinkat(m_folder, fresh.constData(), 0);
+    return result;
+}
+
+// The service may run as its own user and read the file alone: a replacement of root's would
+// shut it out. chown clears the set-id bits, so the mode comes after it.
+FolderFile::Replacement FolderFile::takeOwnerAndMode(int handle) const
+{
+    struct stat status = {};
+    if (::fstat(handle, &status) != 0)
+        return Replacement::Failed;
+    if ((status.st_uid != m_owner || status.st_gid != m_group) &&
+        ::fchown(handle, m_owner, m_group) != 0)
+        return errno == EPERM ? Replacement::OwnerRefused : Replacement::Failed;
+    return ::fchmod(handle, m_mode) == 0 ? Replacement::Replaced : Replacement::Failed;
+}
+
+bool FolderFile::writeInPlace(const QByteArray &content)
+{
+    if (m_file < 0)
+        return false;
+    const int handle = ::openat(m_folder, m_name.constData(), O_WRONLY | nameFlags);
+    if (handle < 0)
+        return false;
+    // Truncated only once it shows as the file that was read.
+    struct stat status = {};
+    bool ok = ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) &&
+              status.st_dev == m_device && status.st_ino == m_inode &&
+              ::ftruncate(handle, 0) == 0 && writeWhole(handle, content) && ::fsync(handle) == 0;
+    ok = closeHandle(handle) == 0 && ok;
+    QByteArray written;
+    return ok && read(content.size(), &written) && written == content;
+}
