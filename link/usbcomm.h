@@ -136,10 +136,11 @@ public:
     // Never waits for a read or write in progress: the I/O thread closes such a handle when its
     // call returns.
     void Close_Current_Hid();
-    // Disconnect step and the reboots after a download that the link did not send itself.
-    // These go, like the link's own, only to the frame the last block went to: nothing is
-    // queued when another device has been opened since that block started.
+    // Disconnect step.
     void panelUnconnect();
+    // The reboots after a download that the link did not send itself. Like the link's own they
+    // go only to the frame the last block went to: nothing is queued when another device has
+    // been opened since that block started.
     void rebootAfterDownload();
     // One scan and its decisions: drops vanished devices (closing the open one if it went),
     // starts the probe when a new device is listed, otherwise opens the first that opens; with
