@@ -768,6 +768,8 @@ subw_calibrateConf::sendCalibrationBlock(const LanguageScope &, QWidget *boxPare
     if (!HIDSendThread->startBulkWrite(1, int(map.calibrationSize), calibrationImage.data(),
                                        int(calibrationImage.size()), &calibrationHeader))
         return BlockSend::Busy;
+    // The download's end restarts the frame (downloadStep): that frame stays open till then.
+    HIDSendThread->expectRebootAfterDownload();
     if (startedByRun) {
         startDownloadTimer();
     } else {

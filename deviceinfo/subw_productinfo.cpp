@@ -292,9 +292,11 @@ bool subw_productInfo::otherFrameChosen(const QString &text) const
 bool subw_productInfo::switchMustWait() const
 {
     // A block write goes whole to the frame it started on, and so do the reboots that follow
-    // it; closing the frame under it would leave half a block in its flash.
+    // it, the link's and those its writer still owes; closing the frame under it would leave
+    // half a block in its flash.
     usbcommuncation &link = *HIDSendThread;
-    return !link.bulkIdle || (link.connected && link.queuedReports() > 0);
+    return !link.bulkIdle || link.rebootAfterDownloadPending() ||
+           (link.connected && link.queuedReports() > 0);
 }
 
 void subw_productInfo::switchWaitTick()

@@ -133,6 +133,12 @@ void usbcommuncation::sendPhase(std::unique_lock<std::mutex> &lock)
         if (sendWrite == sendRead)
             return;
         slot = sendRing[size_t(sendRead)];
+        // Tied to a device that has gone since it was queued: the device now current never
+        // asked for it.
+        if (slot.deviceGeneration >= 0 && slot.deviceGeneration != deviceGeneration) {
+            sendRead = (sendRead + 1) % sendRingSlots;
+            return;
+        }
     }
     const int length = std::min<int>(slot.length, reportSlotSize);
     const HidHandle handle = currentDevice->handle;
@@ -217,18 +223,19 @@ void usbcommuncation::afterBlock()
     if (!rebootAfterBulk)
         return;
     rebootAfterBulk = false;
-    queueReboots();
+    queueReboots(bulkGeneration);
 }
 
-void usbcommuncation::queueReboots()
+void usbcommuncation::queueReboots(int generation)
 {
-    if (connected && currentDevice) {
+    // A frame opened since the block started took none of it: restarting it would be wrong.
+    if (connected && currentDevice && generation == deviceGeneration) {
         const HidDevice &device = *currentDevice;
         const ReportBytes reboot =
             buildOutputReport(device.outputReportId, BOOT_CMD_REBOOT, nullptr, 0);
-        queueSlot(reboot, device.outputReportLength);
+        queueSlot(reboot, device.outputReportLength, generation);
         if (connected)
-            queueSlot(reboot, device.outputReportLength);
+            queueSlot(reboot, device.outputReportLength, generation);
     }
     if (gainTableExists)
         deviceReady = 0;
@@ -279,7 +286,7 @@ void usbcommuncation::storeReport(HidDevice &device, const quint8 *bytes, int le
 
 // ---- Send ring ----------------------------------------------------------------------------------
 
-bool usbcommuncation::queueSlot(const ReportBytes &report, quint8 length)
+bool usbcommuncation::queueSlot(const ReportBytes &report, quint8 length, int generation)
 {
     std::lock_guard<std::mutex> lock(sendMutex);
     const int next = (sendWrite + 1) % sendRingSlots;
@@ -291,6 +298,7 @@ bool usbcommuncation::queueSlot(const ReportBytes &report, quint8 length)
     slot.report = report;
     slot.length = length;
     slot.failures = 0;
+    slot.deviceGeneration = generation;
     sendWrite = next;
     return true;
 }
@@ -338,8 +346,20 @@ void usbcommuncation::setDrawReport()
 
 void usbcommuncation::rebootAfterDownload()
 {
+    rebootOwedGeneration = -1;
     gainTableExists = hooks && hooks->gainTableExists();
-    queueReboots();
+    queueReboots(bulkGeneration);
+}
+
+void usbcommuncation::expectRebootAfterDownload()
+{
+    rebootOwedGeneration = bulkGeneration;
+}
+
+bool usbcommuncation::rebootAfterDownloadPending() const
+{
+    return rebootOwedGeneration >= 0 && rebootOwedGeneration == deviceGeneration &&
+           bulkState != BulkState::Abandoned;
 }
 
 // ---- Block write --------------------------------------------------------------------------------
@@ -368,6 +388,7 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
     bulkTimeouts = 0;
     bulkProgressAt = clock();
     bulkState = BulkState::Running;
+    bulkGeneration = deviceGeneration;
     bulkIdle = 0; // busy from acceptance, not only once the first chunk is out
     return true;
 }

@@ -64,6 +64,9 @@ struct SendSlot
     ReportBytes report{};
     quint8 length = 0;   // the device's output report length
     quint8 failures = 0; // failed write attempts
+    // -1: for whichever device is current. Otherwise the device generation the report is for;
+    // once another device is current it is dropped unwritten.
+    int deviceGeneration = -1;
 };
 
 class usbcommuncation : public QThread, private ReplySink, private AdFrameHooks
@@ -120,6 +123,12 @@ public:
                         BlockWriteHeader *header);
     // Ends the chunk loop at its next chunk; the job is then abandoned.
     void abortBulkWrite() { bulkAbort = true; }
+    // The writer of the block just accepted restarts the frame itself once the write has
+    // ended (rebootAfterDownload). Until then a device switch waits for it as for the block:
+    // rebootAfterDownloadPending() holds while the frame the block went to is still current and
+    // the write was not abandoned.
+    void expectRebootAfterDownload();
+    bool rebootAfterDownloadPending() const;
 
     // ---- Devices (GUI thread; changes of the current device under txMutex, held briefly) ------
     void EnumerateHidDevice();
@@ -127,8 +136,11 @@ public:
     // Never waits for a read or write in progress: the I/O thread closes such a handle when its
     // call returns.
     void Close_Current_Hid();
-    // Disconnect step and the reboots after a download that the link did not send itself.
+    // Disconnect step.
     void panelUnconnect();
+    // The reboots after a download that the link did not send itself. Like the link's own they
+    // go only to the frame the last block went to: nothing is queued when another device has
+    // been opened since that block started.
     void rebootAfterDownload();
     // One scan and its decisions: drops vanished devices (closing the open one if it went),
     // starts the probe when a new device is listed, otherwise opens the first that opens; with
@@ -270,7 +282,8 @@ private:
     // closeAfterRun() on the thread's finished().
     void finishRun();
     void closeAfterRun();
-    bool queueSlot(const ReportBytes &report, quint8 length); // either thread
+    // Either thread. A generation other than -1 ties the report to that device.
+    bool queueSlot(const ReportBytes &report, quint8 length, int generation = -1);
     void sendMode(ReportMode mode);
     // One backend call on `handle` with txMutex released; afterwards closes the handles the GUI
     // thread let go of meanwhile.
@@ -280,7 +293,9 @@ private:
     bool blockPhase(std::unique_lock<std::mutex> &lock); // true when chunks were written
     void endBulkJob(BulkState state);
     void afterBlock();
-    void queueReboots(); // reboot twice while connected, then drop deviceReady for the gain table
+    // Reboot twice while connected, when the device of `generation` is still the current one;
+    // then drop deviceReady for the gain table.
+    void queueReboots(int generation);
     bool readPhase(std::unique_lock<std::mutex> &lock); // true when a report arrived
     void storeReport(HidDevice &device, const quint8 *bytes, int length);
 
@@ -315,7 +330,7 @@ private:
     ReplyIntake intake{this};
     QByteArray queriedDevice; // the frame statusStep and deviceReady belong to
     // Counts changes of the current device; written by the GUI thread and read by the I/O
-    // thread, both under txMutex.
+    // thread, both under txMutex (the GUI thread, its only writer, also reads it without).
     int deviceGeneration = 0;
     // Under txMutex: the handle of the read or write running without the lock, and the handles
     // closed by the GUI thread meanwhile, which the I/O thread closes after that call.
@@ -334,6 +349,12 @@ private:
     int bulkTimeouts = 0;         // I/O thread
     qint64 bulkProgressAt = 0;    // clock() at the job's start or its last chunk written
     bool rebootAfterBulk = false; // I/O thread: a job ended, its reboots are still to queue
+    // The device generation the last job started on, set with the job under txMutex: its
+    // reboots go only to that device.
+    int bulkGeneration = -1;
+    // GUI thread: the generation of the block whose writer still owes rebootAfterDownload;
+    // -1 when none is owed.
+    int rebootOwedGeneration = -1;
     // Whether the gain table existed when the job started: the I/O thread reads this instead of
     // asking a window.
     std::atomic<bool> gainTableExists{false};

@@ -364,6 +364,96 @@ private slots:
         QCOMPARE(seen, reboots);
     }
 
+    // The reboots after a block go only to the device it was written to. Another device opened
+    // while a chunk was out (the I/O thread's write runs without the lock, so the window thread
+    // can switch meanwhile) takes none; nor does one opened after the reboots were queued and
+    // before they went out. Opening the same node again counts as another device: the probe
+    // does that, and may open a device that is not a frame in between.
+    void rebootsStayWithTheBlocksDevice_data()
+    {
+        QTest::addColumn<bool>("duringChunk");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("opened while a chunk was out") << true << false;
+        QTest::newRow("opened after the reboots were queued") << false << true;
+    }
+    void rebootsStayWithTheBlocksDevice()
+    {
+        QFETCH(bool, duringChunk);
+        QFETCH(bool, finished);
+        ConnectedLink f;
+        f.backend.interfaces.push_back(frameInterface("/dev/hidraw5", inId, outId));
+        f.link.EnumerateHidDevice();
+        QCOMPARE(int(f.link.Devices.size()), 2);
+        const auto openSecond = [&f] {
+            f.link.Close_Current_Hid();
+            return f.link.Open_Device(&f.link.Devices.back());
+        };
+        bool opened = false;
+        if (duringChunk)
+            f.backend.afterWrite = [&](int writes) {
+                if (writes == 3)
+                    opened = openSecond();
+            };
+        Bytes block(2048, 0x77);
+        BlockWriteHeader header{BLOCK_CALIBRATION, BLOCK_FLAG, 0x4800};
+        QVERIFY(f.link.startBulkWrite(1, 2048, block.data(), 2048, &header));
+        f.pass();
+        f.backend.afterWrite = {};
+        QVERIFY(f.link.bulkState == (finished ? usbcommuncation::BulkState::Finished
+                                              : usbcommuncation::BulkState::Abandoned));
+        f.pass(); // queues the reboots for the block's device, if it is still current
+        QCOMPARE(f.link.bulkIdle.load(), 1);
+        if (!duringChunk)
+            opened = openSecond();
+        QVERIFY(opened);
+        QCOMPARE(f.link.currentDevice->path, QByteArray("/dev/hidraw5"));
+        int seen = 0;
+        for (int i = 0; i < 3; ++i)
+            for (const Bytes &w : f.pass())
+                seen += w[1] == BOOT_CMD_REBOOT ? 1 : 0;
+        QCOMPARE(seen, 0);
+        // Commands for whichever device is current still go out.
+        f.link.sendCommand(BOOT_CMD_READ_INFO, nullptr, 0);
+        const std::vector<Bytes> writes = f.pass();
+        QCOMPARE(writes.size(), size_t(1));
+        QCOMPARE(int(writes[0][1]), int(BOOT_CMD_READ_INFO));
+    }
+
+    // The calibration download owes its own reboots after its block: a device switch waits for
+    // them while the block's device is current, but not for a block that was given up, nor once
+    // another device is open.
+    void rebootAfterDownloadPending_data()
+    {
+        QTest::addColumn<OutcomeList>("outcomes");
+        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("finished") << OutcomeList{} << false << true;
+        QTest::newRow("abandoned") << OutcomeList{Outcome{HidIoStatus::Error, 0}} << false << false;
+        QTest::newRow("device opened again") << OutcomeList{} << true << false;
+    }
+    void rebootAfterDownloadPending()
+    {
+        QFETCH(OutcomeList, outcomes);
+        QFETCH(bool, reopened);
+        QFETCH(bool, pending);
+        ConnectedLink f;
+        QVERIFY(!f.link.rebootAfterDownloadPending());
+        f.backend.writeScript.assign(outcomes.begin(), outcomes.end());
+        Bytes block(112, 0x5A);
+        BlockWriteHeader header{BLOCK_CALIBRATION, BLOCK_FLAG, 0x4800};
+        QVERIFY(f.link.startBulkWrite(1, 112, block.data(), 112, &header));
+        f.link.expectRebootAfterDownload();
+        QVERIFY(f.link.rebootAfterDownloadPending()); // while the block is written, too
+        for (int i = 0; i < 4; ++i)
+            f.pass();
+        QCOMPARE(f.link.bulkIdle.load(), 1);
+        if (reopened) {
+            f.link.Close_Current_Hid();
+            QVERIFY(f.link.Open_Device(&f.link.Devices.front()));
+        }
+        QCOMPARE(f.link.rebootAfterDownloadPending(), pending);
+    }
+
     // A block write that makes no progress is given up after a bounded time, measured on the
     // link's clock: each time-out here takes the time given (hidapi's write waits about 5 s for
     // the kernel; an overlapped write 100 ms).
@@ -650,23 +740,40 @@ private slots:
     {
         QTest::addColumn<bool>("connected");
         QTest::addColumn<bool>("gainTable");
+        QTest::addColumn<bool>("reopened");
         QTest::addColumn<int>("reboots");
         QTest::addColumn<int>("deviceReady");
-        QTest::newRow("connected, gain table") << true << true << 2 << 0;
-        QTest::newRow("connected, no gain table") << true << false << 2 << 1;
-        QTest::newRow("not connected, gain table") << false << true << 0 << 0;
+        QTest::newRow("connected, gain table") << true << true << false << 2 << 0;
+        QTest::newRow("connected, no gain table") << true << false << false << 2 << 1;
+        QTest::newRow("not connected, gain table") << false << true << false << 0 << 0;
+        QTest::newRow("device opened again since the block") << true << true << true << 0 << 0;
     }
     void rebootAfterDownload()
     {
         QFETCH(bool, connected);
         QFETCH(bool, gainTable);
+        QFETCH(bool, reopened);
         QFETCH(int, reboots);
         QFETCH(int, deviceReady);
         ConnectedLink f;
+        // The block whose end the download's reboots follow, with the link's own reboots.
+        Bytes block(112, 0x5A);
+        BlockWriteHeader header{BLOCK_CALIBRATION, BLOCK_FLAG, 0x4800};
+        QVERIFY(f.link.startBulkWrite(1, 112, block.data(), 112, &header));
+        f.link.expectRebootAfterDownload();
+        for (int i = 0; i < 4; ++i)
+            f.pass();
+        QCOMPARE(f.link.bulkIdle.load(), 1);
+        QVERIFY(f.link.rebootAfterDownloadPending());
+        if (reopened) {
+            f.link.Close_Current_Hid();
+            QVERIFY(f.link.Open_Device(&f.link.Devices.front()));
+        }
         f.link.connected = connected ? 1 : 0;
         f.hooks.gainTable = gainTable;
         f.link.deviceReady = 1;
         f.link.rebootAfterDownload();
+        QVERIFY(!f.link.rebootAfterDownloadPending());
         QCOMPARE(f.link.deviceReady.load(), deviceReady);
         f.link.connected = 1;
         int seen = 0;

@@ -70,6 +70,19 @@ int committedBlocks(const FrameSim &frame)
     return committed;
 }
 
+// Waits until the running I/O thread has brought the condition about; the limit only ends a
+// test whose thread hangs.
+template <class Condition> bool awaitIoThread(Condition condition)
+{
+    QDeadlineTimer limit(realWaitMs);
+    while (!condition()) {
+        if (limit.hasExpired())
+            return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
 // Ends the I/O thread after its current pass; false when it did not end.
 bool stopThread(usbcommuncation &link)
 {
@@ -115,6 +128,33 @@ private slots:
         QCOMPARE(committedBlocks(*frame), 0);
         QCOMPARE(f.flash(), flashBefore);
         QCOMPARE(frame->stalledWrites(), 0);
+    }
+
+    // Frame 0 is unplugged while a chunk of its block is out, and the rescan that the unplug
+    // notice runs opens frame 1: the block is abandoned, and frame 1, which took none of it, is
+    // not restarted.
+    void unpluggedFramesRebootsDoNotReachTheNextFrame()
+    {
+        const auto block = std::make_unique<StallingBlock>();
+        StallingBlock &f = *block;
+        SimLink &s = f.s;
+        const std::shared_ptr<FrameSim> second = s.backend.addFrame();
+        QVERIFY(f.connect());
+        QCOMPARE(s.currentPath(), QByteArray("sim:frame0"));
+        const int rebootsBefore = second->rebootCount();
+        CapturedOutput log;
+        QVERIFY(f.run(1, stallMs));
+
+        f.frame->unplug();
+        QVERIFY(s.link.refreshDevices());
+        QCOMPARE(s.currentPath(), QByteArray("sim:frame1"));
+        s.backend.advance(stallMs); // the chunk comes back
+        QVERIFY(awaitIoThread([&] { return s.link.bulkIdle == 1 && s.link.queuedReports() == 0; }));
+        QVERIFY(stopThread(s.link));
+        QVERIFY(s.link.bulkState == usbcommuncation::BulkState::Abandoned);
+        QVERIFY(log.text().contains("block write abandoned at 0 of 2048 bytes"));
+        QCOMPARE(second->rebootCount(), rebootsBefore);
+        QVERIFY(second->blockEvents().empty());
     }
 
     // A frame whose every write stalls for 5 s: the first chunk's time-out already exceeds the

@@ -1,0 +1,64 @@
+// A calibration download while the product information window switches to another frame, over
+// the real link and two simulated frames on one hand-moved time: the frame that took the block
+// gets every reboot that follows it, the link's two and the two of the download's end, and the
+// other frame none, wherever the switch falls in the download's 100 ms tick.
+
+#include "calibration/subw_calibrateconf.h"
+#include "platform/displayinfo.h"
+
+#include "deviceinfo/framelinkfixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+class tst_calibrationframeswitch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void downloadRebootsStayWithTheFrame_data()
+    {
+        QTest::addColumn<int>("pickAfterMs");
+        for (int phase = 0; phase < 10; ++phase)
+            QTest::addRow("picked %d ms after the download started", phase * 10) << phase * 10;
+    }
+    void downloadRebootsStayWithTheFrame()
+    {
+        QFETCH(int, pickAfterMs);
+        FrameLinkFixture f(2);
+        f.start();
+        QVERIFY(f.runUntilRead());
+        productInfoWindow = new subw_productInfo;
+        productInfoWindow->show();
+        auto *devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
+        QVERIFY(f.runUntil(
+            [&] { return !productInfoWindow->statusPollRunning() && devices->count() == 2; }));
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame0"));
+        const int rebootsBefore[2] = {f.sim.rebootCount(0), f.sim.rebootCount(1)};
+
+        FakeDisplayInfo display;
+        subw_calibrateConf settings(nullptr, &display);
+        calibrateConfWindow = &settings;
+        settings.findChild<QPushButton *>("pushButton_returnDefault")->click();
+        QVERIFY(f.rig.link.bulkIdle == 0); // accepted
+
+        f.rig.run(pickAfterMs);
+        devices->setCurrentIndex(devices->findText(QStringLiteral("sim:frame1")));
+        QVERIFY(f.runUntil([&] {
+            return f.rig.currentPath() == "sim:frame1" && !productInfoWindow->switchPending();
+        }));
+        f.rig.run(500); // whatever was still queued goes out
+
+        QVERIFY(!settings.downloadTimer.isActive());
+        const std::vector<SimulatedBlock> blocks = f.sim.blocks(0);
+        QCOMPARE(int(blocks.size()), 1);
+        QVERIFY2(blocks.front().committed, qPrintable(blocks.front().reason));
+        QVERIFY(f.sim.blocks(1).empty());
+        QCOMPARE(f.sim.rebootCount(0), rebootsBefore[0] + 4);
+        QCOMPARE(f.sim.rebootCount(1), rebootsBefore[1]);
+        QCOMPARE(f.notices, QStringList{QStringLiteral("下载完成")});
+    }
+};
+
+QTEST_MAIN(tst_calibrationframeswitch)
+#include "tst_calibrationframeswitch.moc"
