@@ -70,6 +70,9 @@ QTextEdit *createLogWidget(QWidget *parent)
 int runProgram(int argc, char **argv)
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // The main window and the link log before the log widget exists: their lines wait here for
+    // the log stream, which takes them first.
+    StartupLogBuffer startupLog(std::cout);
 
     auto *window = new MainWindow;
     window->show();

@@ -5,16 +5,74 @@
 
 #include <cstdio>
 
+WriteThroughBuffer::int_type WriteThroughBuffer::overflow(int_type c)
+{
+    // An end-of-file "character" adds nothing; answering with it would mark the stream bad.
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    write(&byte, 1);
+    return c;
+}
+
+std::streamsize WriteThroughBuffer::xsputn(const char *text, std::streamsize count)
+{
+    if (count > 0)
+        write(text, std::size_t(count));
+    return count;
+}
+
+StartupLogBuffer::StartupLogBuffer(std::ostream &stream)
+    : m_stream(stream), m_oldBuffer(stream.rdbuf())
+{
+    m_stream.rdbuf(this);
+}
+
+StartupLogBuffer::~StartupLogBuffer()
+{
+    if (m_next)
+        return;
+    m_stream.rdbuf(m_oldBuffer);
+    if (m_oldBuffer)
+        m_oldBuffer->sputn(m_kept.data(), std::streamsize(m_kept.size()));
+}
+
+void StartupLogBuffer::write(const char *text, std::size_t count)
+{
+    std::streambuf *next = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        next = m_next;
+        if (!next) {
+            m_kept.append(text, count);
+            return;
+        }
+    }
+    // A writer that took the stream's buffer before the log stream replaced it.
+    next->sputn(text, std::streamsize(count));
+}
+
 QDebugStream::QDebugStream(std::ostream &stream, QTextEdit *textEdit)
     : m_stream(stream), m_oldBuffer(stream.rdbuf()), m_textEdit(textEdit),
       m_mirror(qEnvironmentVariable("TOUCHFRAME_LOG_STDERR") == QLatin1String("1"))
 {
     if (m_textEdit)
         m_textEdit->document()->setMaximumBlockCount(maxLogBlocks);
-    m_stream.rdbuf(this);
     QObject::connect(
         &m_context, &QDebugStreamDrain::wanted, &m_context, [this] { drain(); },
         Qt::QueuedConnection);
+    if (auto *startup = dynamic_cast<StartupLogBuffer *>(m_oldBuffer)) {
+        // Under the start buffer's lock, so that what other threads still write through it
+        // comes after what it kept.
+        std::lock_guard<std::mutex> startupLock(startup->m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        cutLines(startup->m_kept.data(), startup->m_kept.size());
+        startup->m_kept.clear();
+        startup->m_next = this;
+        m_oldBuffer = startup->m_oldBuffer;
+    }
+    m_stream.rdbuf(this);
+    drain();
 }
 
 QDebugStream::~QDebugStream()
@@ -31,23 +89,6 @@ QDebugStream::~QDebugStream()
     }
 }
 
-QDebugStream::int_type QDebugStream::overflow(int_type c)
-{
-    // An end-of-file "character" adds nothing; answering with it would mark the stream bad.
-    if (traits_type::eq_int_type(c, traits_type::eof()))
-        return traits_type::not_eof(c);
-    const char byte = traits_type::to_char_type(c);
-    write(&byte, 1);
-    return c;
-}
-
-std::streamsize QDebugStream::xsputn(const char *text, std::streamsize count)
-{
-    if (count > 0)
-        write(text, std::size_t(count));
-    return count;
-}
-
 int QDebugStream::sync()
 {
     return 0;
@@ -57,22 +98,30 @@ void QDebugStream::write(const char *text, std::size_t count)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.append(text, count);
-        // Cut at '\n' bytes and decode whole lines only, so a character split across writes
-        // stays intact.
-        std::size_t start = 0;
-        for (std::size_t newline = m_pending.find('\n'); newline != std::string::npos;
-             newline = m_pending.find('\n', start)) {
-            if (m_mirror)
-                std::fprintf(stderr, "%.*s\n", int(newline - start), m_pending.data() + start);
-            m_lines.push_back(QString::fromUtf8(m_pending.data() + start, int(newline - start)));
-            start = newline + 1;
-        }
-        if (start == 0)
+        if (!cutLines(text, count))
             return;
-        m_pending.erase(0, start);
     }
     deliver();
+}
+
+// With m_mutex held. True when a line was completed.
+bool QDebugStream::cutLines(const char *text, std::size_t count)
+{
+    m_pending.append(text, count);
+    // Cut at '\n' bytes and decode whole lines only, so a character split across writes stays
+    // intact.
+    std::size_t start = 0;
+    for (std::size_t newline = m_pending.find('\n'); newline != std::string::npos;
+         newline = m_pending.find('\n', start)) {
+        if (m_mirror)
+            std::fprintf(stderr, "%.*s\n", int(newline - start), m_pending.data() + start);
+        m_lines.push_back(QString::fromUtf8(m_pending.data() + start, int(newline - start)));
+        start = newline + 1;
+    }
+    if (start == 0)
+        return false;
+    m_pending.erase(0, start);
+    return true;
 }
 
 void QDebugStream::deliver()

@@ -28,14 +28,51 @@ signals:
     void wanted();
 };
 
-class QDebugStream : public std::basic_streambuf<char>
+// A stream buffer without a buffer of its own: every character and block goes to write().
+class WriteThroughBuffer : public std::basic_streambuf<char>
+{
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char *text, std::streamsize count) override;
+    virtual void write(const char *text, std::size_t count) = 0;
+};
+
+// Keeps what is written to a stream from the program's start until the log stream takes its
+// place, so the lines written before the log widget exists reach the log too. Threads: any thread
+// may write; construction and destruction on the GUI thread.
+class StartupLogBuffer : public WriteThroughBuffer
+{
+public:
+    // Installs itself as the stream's buffer.
+    explicit StartupLogBuffer(std::ostream &stream);
+    // When no log stream took over, gives the stream its previous buffer back and writes what it
+    // kept there.
+    ~StartupLogBuffer() override;
+    StartupLogBuffer(const StartupLogBuffer &) = delete;
+    StartupLogBuffer &operator=(const StartupLogBuffer &) = delete;
+
+protected:
+    void write(const char *text, std::size_t count) override;
+
+private:
+    friend class QDebugStream;
+
+    std::ostream &m_stream;
+    std::streambuf *const m_oldBuffer;
+    std::mutex m_mutex;
+    std::string m_kept;               // guarded by m_mutex
+    std::streambuf *m_next = nullptr; // the log stream once it took over, guarded by m_mutex
+};
+
+class QDebugStream : public WriteThroughBuffer
 {
 public:
     // The widget keeps at most this many paragraphs; older ones fall off the top.
     static constexpr int maxLogBlocks = 20000;
 
-    // GUI thread. Installs itself as the stream's buffer. When the environment variable
-    // TOUCHFRAME_LOG_STDERR is "1", completed lines are also written to standard error.
+    // GUI thread. Installs itself as the stream's buffer; when that is a StartupLogBuffer, its
+    // kept text comes first and the buffer before it is the one given back. When the environment
+    // variable TOUCHFRAME_LOG_STDERR is "1", completed lines are also written to standard error.
     QDebugStream(std::ostream &stream, QTextEdit *textEdit);
     // GUI thread, after every other writer has ended: gives the stream its previous buffer back,
     // then appends what is still queued and the pending text of the unfinished line.
@@ -44,12 +81,11 @@ public:
     QDebugStream &operator=(const QDebugStream &) = delete;
 
 protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char *text, std::streamsize count) override;
     int sync() override;
+    void write(const char *text, std::size_t count) override;
 
 private:
-    void write(const char *text, std::size_t count);
+    bool cutLines(const char *text, std::size_t count);
     void deliver();
     void drain();
 

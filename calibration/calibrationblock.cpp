@@ -164,10 +164,11 @@ bool buildCalibrationImage(const CalibrationBlock &block, quint32 size, quint8 *
 
 QByteArray calibrationCfg(const CalibrationBlock &block)
 {
-    QByteArray bytes(CALIBRATION_CFG_SIZE, '\0');
-    auto *data = reinterpret_cast<quint8 *>(bytes.data());
+    // Built in a plain array: written through a QByteArray's data(), the compiler also follows
+    // the path of the shared empty array and warns of a write past it.
+    std::array<quint8, CALIBRATION_CFG_SIZE> data{};
     for (int j = 0; j < 6; ++j)
-        putFloat(data, 4 * j, block.k[0].K[size_t(j)]);
-    putWord(data, 24, crc32Words(data, 6));
-    return bytes;
+        putFloat(data.data(), 4 * j, block.k[0].K[size_t(j)]);
+    putWord(data.data(), 24, crc32Words(data.data(), 6));
+    return QByteArray(reinterpret_cast<const char *>(data.data()), int(data.size()));
 }

@@ -679,6 +679,9 @@ void subw_multiCalibrate::runMultiCalibration(MultiAreaLayout *areaLayout)
 
 void subw_multiCalibrate::on_pushButton_changeOrientation_clicked()
 {
+    // Refused before the direction is asked for, as the run refuses before its first step.
+    if (refuseWithoutAreas(layout, LanguageScope()))
+        return;
     subw_calibrateConf &settings = settingsWindow();
     if (!orientationDialog)
         orientationDialog = new subDialog_orientation(this);
@@ -689,8 +692,7 @@ void subw_multiCalibrate::on_pushButton_changeOrientation_clicked()
         noticeBox(this, tr("无校准数据，请先校准！") + noticeBlanks);
         return;
     }
-    if (refuseWithoutAreas(layout, language) ||
-        !settings.deviceAllowsCalibration(language, this, true))
+    if (!settings.deviceAllowsCalibration(language, this, true))
         return;
     calibrateAreas(settings, layout, false, language);
 }

@@ -266,16 +266,16 @@ QString saveFileDialog(QWidget *parent, const QString &caption, const QString &f
     const QString extension = filterExtension(filter);
     if (overrides().saveFile)
         return savedFileName(overrides().saveFile(parent, caption, folder, filter), extension);
-    // The dialog adds the extension itself, so its overwrite question names the file written.
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);
+    // Qt adds no suffix when the folder's path holds a dot, and its own question then names the
+    // file as typed, not the one written: the question about that one is asked here, in Qt's
+    // words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     while (dialog.exec() == QDialog::Accepted) {
-        const QString chosen = dialog.selectedFiles().value(0);
-        const QString saved = savedFileName(chosen, extension);
-        // Qt adds no suffix when the folder's path holds a dot, and then asked about another
-        // name than the one written: ask about that one, in Qt's own words.
-        if (saved == chosen || !QFileInfo::exists(saved))
+        const QString saved = savedFileName(dialog.selectedFiles().value(0), extension);
+        if (!QFileInfo::exists(saved))
             return saved;
         const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
                                      .arg(QFileInfo(saved).fileName());

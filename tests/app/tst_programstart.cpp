@@ -22,12 +22,14 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "support/wholeprogramrun.h"
@@ -47,7 +49,12 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     useAppFolder(folder, QStringLiteral(BUILT_LAN_DIR));
 
-    std::streambuf *const consoleBuffer = std::cout.rdbuf();
+    // Standard output for the run: the program writes its whole log to the log widget, so
+    // nothing may arrive here.
+    std::stringbuf console;
+    std::streambuf *const realConsole = std::cout.rdbuf(&console);
+    std::streambuf *const consoleBuffer = &console;
+    bool folderLineLogged = false;
     bool sawConnected = false;
     bool stayedAfterClose = false;
     bool redirected = false;
@@ -65,6 +72,11 @@ int main(int argc, char **argv)
         if (!mainWindow || stayedAfterClose)
             return;
         redirected = std::cout.rdbuf() != consoleBuffer;
+        // The main window logs the working folder before the log widget exists.
+        for (auto *log :
+             mainWindow->findChildren<QTextEdit *>(QString(), Qt::FindDirectChildrenOnly))
+            folderLineLogged = folderLineLogged ||
+                               log->toPlainText().contains("MainWindow:  " + QDir::currentPath());
         if (!mainWindow->windowTitle().endsWith(QStringLiteral("已连接!")))
             return;
         sawConnected = true;
@@ -116,6 +128,8 @@ int main(int argc, char **argv)
     char option[] = "-oldAD";
     char *words[] = {program, option, nullptr};
     const int result = runProgram(2, words);
+    const bool consoleBufferBack = std::cout.rdbuf() == consoleBuffer;
+    std::cout.rdbuf(realConsole);
 
     check(result == 0, "the event loop ends with exit code 0");
     check(sawConnected, "the title shows the connection");
@@ -130,7 +144,12 @@ int main(int argc, char **argv)
     check(!tuioWindow, "no TUIO window without -tuio");
     check(stayedAfterClose, "closing while the link runs leaves the window until the link ends");
     check(redirected, "standard output goes to the log widget while the program runs");
-    check(std::cout.rdbuf() == consoleBuffer, "standard output has its own buffer back");
+    check(consoleBufferBack, "standard output has its own buffer back");
+    check(folderLineLogged,
+          "the main window's first line, written before the log widget existed, is in the log");
+    check(console.str().empty(), "nothing reaches standard output");
+    if (!console.str().empty())
+        std::fprintf(stderr, "standard output got: %s\n", console.str().c_str());
     check(HIDSendThread && HIDSendThread->isFinished(), "the link's thread has ended");
     check(!mainWindow, "the main window is gone");
     check(!productInfoWindow && !diagnosticWindow && !gainTableDialog && !multiCalibrateWindow,

@@ -105,6 +105,45 @@ private slots:
         QCOMPARE(paragraphs(edit), QStringList{QStringLiteral("设备未连接")});
     }
 
+    // What is written before the log stream exists waits for it and comes first, also from a
+    // writer that still holds the start's buffer; standard output gets nothing, and its own
+    // buffer back at the end.
+    void linesFromTheStartReachTheLogFirst()
+    {
+        std::stringbuf console;
+        std::ostream stream(&console);
+        QTextEdit edit(initialText);
+        StartupLogBuffer startup(stream);
+        stream << "\nfirst"
+               << "\nsecond"
+               << "\nthi";
+        QVERIFY(stream.good());
+        {
+            QDebugStream redirect(stream, &edit);
+            QCOMPARE(paragraphs(edit), (QStringList{"", "first", "second"}));
+            stream << "rd\nfourth";
+            startup.sputn("\nlate", 5);
+            QCOMPARE(paragraphs(edit), (QStringList{"", "first", "second", "third", "fourth"}));
+        }
+        QCOMPARE(paragraphs(edit), (QStringList{"", "first", "second", "third", "fourth", "late"}));
+        QCOMPARE(stream.rdbuf(), static_cast<std::streambuf *>(&console));
+        QCOMPARE(QString::fromStdString(console.str()), QString());
+    }
+
+    // Never taken over, the start's buffer hands what it kept to the stream's own buffer.
+    void startBufferWithoutLogStreamLosesNothing()
+    {
+        std::stringbuf console;
+        std::ostream stream(&console);
+        {
+            StartupLogBuffer startup(stream);
+            stream << "\nkept";
+            QVERIFY(console.str().empty());
+        }
+        QCOMPARE(stream.rdbuf(), static_cast<std::streambuf *>(&console));
+        QCOMPARE(QString::fromStdString(console.str()), QString("\nkept"));
+    }
+
     void endOfFileKeepsStreamGood()
     {
         std::stringbuf previous;

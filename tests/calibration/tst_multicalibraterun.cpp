@@ -57,6 +57,8 @@ public:
     }
 };
 
+const QString orientationBox = QStringLiteral("(orientation dialog)");
+
 // A connected frame, the multi-area window shown on a 1920 x 1080 screen, and the driver that
 // plays the technician inside the modal loops.
 struct RunBench
@@ -70,6 +72,7 @@ struct RunBench
     subw_multiCalibrate window;
     QStringList notices;
     QList<QWidget *> noticeParents;
+    QStringList boxes; // the notices and the orientation dialog, in the order they came up
     QTimer driver;
     bool connected = false;
     ShowCounter targetShows;
@@ -89,6 +92,7 @@ struct RunBench
         setNoticeHandlerForTests([this](QWidget *parent, const QString &text) {
             notices << text;
             noticeParents << parent;
+            boxes << text;
         });
         connected = rig.connect();
         frame->setTouchSource([this](qint64) { return touches(); });
@@ -142,6 +146,7 @@ struct RunBench
     void drive()
     {
         if (orientationDialog && orientationDialog->isVisible()) {
+            boxes << orientationBox;
             if (dialogDirection >= 0)
                 orientationDialog->findChild<QComboBox *>("comboBox_displayDir")
                     ->setCurrentIndex(dialogDirection);
@@ -294,6 +299,8 @@ private slots:
             << "pushButton_start" << false << 2 << "沒有校準區域！";
         QTest::newRow("re-download after a run")
             << "pushButton_changeOrientation" << true << 0 << "没有校准区域！";
+        QTest::newRow("re-download without a run")
+            << "pushButton_changeOrientation" << false << 0 << "没有校准区域！";
     }
 
     void noAreasNoRun()
@@ -314,12 +321,14 @@ private slots:
         QCOMPARE(bench.window.layout.areas, 0);
         bench.notices.clear();
         bench.noticeParents.clear();
+        bench.boxes.clear();
         bench.frame->clearReceived();
 
         languageIndex = language;
         bench.click(qPrintable(button));
         languageIndex = 0;
-        QCOMPARE(bench.notices, QStringList{notice + noticeBlanks});
+        // Refused before anything is asked: the re-download shows no orientation dialog.
+        QCOMPARE(bench.boxes, QStringList{notice + noticeBlanks});
         QCOMPARE(bench.noticeParents.first(), &bench.window);
         QCOMPARE(bench.targetShows.shows, shows);
         QVERIFY(!bench.settings.downloadTimer.isActive());
@@ -414,7 +423,7 @@ private slots:
     {
         RunBench bench;
         bench.click("pushButton_changeOrientation");
-        QCOMPARE(bench.notices, QStringList{"无校准数据，请先校准！       "});
+        QCOMPARE(bench.boxes, (QStringList{orientationBox, "无校准数据，请先校准！       "}));
         QCOMPARE(bench.targetShows.shows, 0);
         QVERIFY(bench.committedBlocks().empty());
     }

@@ -71,7 +71,9 @@ quint32 flagsOf(const QByteArray &record)
 
 QByteArray withFlags(QByteArray record, quint32 flags)
 {
-    qToLittleEndian<quint32>(flags, reinterpret_cast<uchar *>(record.data()) + 51);
+    uchar bytes[4];
+    qToLittleEndian<quint32>(flags, bytes);
+    record.replace(51, 4, reinterpret_cast<const char *>(bytes), 4);
     return record;
 }
 
@@ -304,10 +306,8 @@ private slots:
     void protocolWithoutEntryIsKept()
     {
         FrameLinkFixture f;
-        QByteArray user = SimulatedFrames::defaultFactoryRecord();
-        qToLittleEndian<quint32>((1u << 7) | (14u << 10) | (1u << 30),
-                                 reinterpret_cast<uchar *>(user.data()) + 51);
-        f.sim.setUserRecord(0, user);
+        f.sim.setUserRecord(0, withFlags(SimulatedFrames::defaultFactoryRecord(),
+                                         (1u << 7) | (14u << 10) | (1u << 30)));
         f.start();
         QVERIFY(showRead(f));
         click("pushButton_download");

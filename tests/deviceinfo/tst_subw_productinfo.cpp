@@ -350,8 +350,9 @@ private slots:
     {
         FrameLinkFixture f;
         QByteArray user = SimulatedFrames::defaultFactoryRecord();
-        qToLittleEndian<quint32>((1u << 7) | (9u << 10),
-                                 reinterpret_cast<uchar *>(user.data()) + 51);
+        uchar flags[4];
+        qToLittleEndian<quint32>((1u << 7) | (9u << 10), flags);
+        user.replace(51, 4, reinterpret_cast<const char *>(flags), 4);
         f.sim.setUserRecord(0, user);
         f.start();
         QVERIFY(showFilled(f));

@@ -295,29 +295,49 @@ private slots:
         QCOMPARE(name, saved);
     }
 
-    // The real dialog adds the extension itself: it asks before replacing the file with it.
-    // The real dialog asks before replacing the file that will be written, also where Qt itself
-    // adds no extension: a whole path typed whose folders hold a dot. No goes back to the dialog.
-    void realSaveDialogAsksForTheFileWithTheExtension_data()
+    // The real dialog asks before replacing the file that will be written and about no other,
+    // also where Qt itself adds no extension (a whole path typed whose folders hold a dot); the
+    // question is the confirmation helper's, in Qt's words. No goes back to the dialog.
+    void realSaveDialogAsksOnlyAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("subfolder");
         QTest::addColumn<bool>("wholePath");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
         QTest::addColumn<bool>("replace");
-        QTest::newRow("name") << "" << false << true;
-        QTest::newRow("name in a dotted folder") << "v1.2" << false << true;
-        QTest::newRow("whole path, dotted folder") << "v1.2" << true << true;
-        QTest::newRow("whole path, dotted folder, not replaced") << "v1.2" << true << false;
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("name") << "" << false << "layout1"
+                              << "layout1.txt" << true << true;
+        QTest::newRow("name in a dotted folder") << "v1.2" << false << "layout1"
+                                                 << "layout1.txt" << true << true;
+        QTest::newRow("whole path, dotted folder") << "v1.2" << true << "layout1"
+                                                   << "layout1.txt" << true << true;
+        QTest::newRow("whole path, dotted folder, not replaced") << "v1.2" << true << "layout1"
+                                                                 << "layout1.txt" << false << true;
+        QTest::newRow("whole path with the extension, not replaced")
+            << "" << true << "layout1.txt"
+            << "layout1.txt" << false << true;
+        QTest::newRow("whole path, dotted folder, only the bare name exists")
+            << "v1.2" << true << "layout1"
+            << "layout1" << true << false;
+        QTest::newRow("name in a dotted folder, only the bare name exists")
+            << "v1.2" << false << "layout1"
+            << "layout1" << true << false;
+        QTest::newRow("nothing exists") << "" << false << "layout1"
+                                        << "other.txt" << true << false;
     }
-    void realSaveDialogAsksForTheFileWithTheExtension()
+    void realSaveDialogAsksOnlyAboutTheFileWritten()
     {
         QFETCH(QString, subfolder);
         QFETCH(bool, wholePath);
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
         QFETCH(bool, replace);
+        QFETCH(bool, asked);
         QVERIFY(QDir(folder->path()).mkpath(subfolder.isEmpty() ? "." : subfolder));
         const QString where = subfolder.isEmpty() ? folder->path() : filePath(subfolder);
-        const QString existing = QDir(where).filePath("layout1.txt");
-        QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
-        QString question;
+        QVERIFY(QFile(QDir(where).filePath(existing)).open(QIODevice::WriteOnly));
+        QStringList questions; // in the order asked; Qt's own ones marked
         int shown = 0;
         std::function<void()> answer = [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -331,21 +351,29 @@ private slots:
             }
             QTimer::singleShot(0, [&] {
                 if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                    question = box->text();
-                    box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                    if (!replace)
-                        QTimer::singleShot(0, answer);
+                    questions << "Qt: " + box->text();
+                    box->button(QMessageBox::Yes)->click();
                 }
             });
             dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-                ->setText(wholePath ? QDir(where).filePath("layout1") : QString("layout1"));
+                ->setText(wholePath ? QDir(where).filePath(typed) : typed);
             static_cast<QDialog *>(dialog)->accept(); // as its Save button
         };
+        setConfirmHandlerForTests([&](QWidget *, const QString &question) {
+            questions << question;
+            if (!replace)
+                QTimer::singleShot(0, answer);
+            return replace;
+        });
         QTimer::singleShot(0, answer);
         const QString name =
             saveFileDialog(nullptr, "save as", where, QStringLiteral("配置文件(*.txt)"));
-        QVERIFY2(question.contains(QLatin1String("layout1.txt")), qPrintable(question));
-        QCOMPARE(name, replace ? existing : QString());
+        setConfirmHandlerForTests({});
+        const QStringList expected =
+            asked ? QStringList{"layout1.txt already exists.\nDo you want to replace it?"}
+                  : QStringList();
+        QCOMPARE(questions, expected);
+        QCOMPARE(name, replace ? QDir(where).filePath("layout1.txt") : QString());
         QCOMPARE(shown, replace ? 1 : 2);
     }
 
