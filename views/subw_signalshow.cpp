@@ -447,6 +447,12 @@ void subw_signalShow::fillBoardCombo(QComboBox *combo, const QLineEdit *countFie
 
 void subw_signalShow::showEvent(QShowEvent *event)
 {
+    // A restore from minimised (or the desktop shown again) is the window system's show: the
+    // view goes on as it was, recording included.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     LanguageScope language;
     applyTexts(language);
 
@@ -494,6 +500,11 @@ void subw_signalShow::showEvent(QShowEvent *event)
 // Closing during a refresh must not leave the wait timer to restart rendering and the stream.
 void subw_signalShow::hideEvent(QHideEvent *event)
 {
+    // Minimised, the stream and a recording go on; only a close ends them.
+    if (event->spontaneous()) {
+        QDialog::hideEvent(event);
+        return;
+    }
     if (link())
         link()->stopReport();
     renderTimer.stop();

@@ -223,6 +223,7 @@ private slots:
     void reconnectRefreshes();
     void showWithoutFrame();
     void recordingSwitchFollowsLogger();
+    void minimiseKeepsStreamAndRecording();
     void closeGesture();
     void qualityMarksFollowFlag();
     void identityFields_data();
@@ -716,6 +717,35 @@ void tst_subw_signalShow::recordingSwitchFollowsLogger()
     while (!log.atEnd())
         headerLines += log.readLine().startsWith("16 ");
     QVERIFY2(headerLines >= 1 + 4, qPrintable(QString::number(headerLines)));
+}
+
+// The window system's own hide and show (minimise, restore) neither end the stream and a
+// recording nor set the view up again; only the program's close and show do.
+void tst_subw_signalShow::minimiseKeepsStreamAndRecording()
+{
+    f->showReady();
+    auto *recording = f->child<QCheckBox>("checkBox_logOn");
+    recording->setChecked(true);
+    f->stream(100);
+    QVERIFY(f->link.adLogger.hasFile());
+    const QString fileName = f->link.adLogger.fileName();
+    f->frame.takeCommands();
+    f->peers.calls.clear();
+
+    f->view->setWindowState(f->view->windowState() | Qt::WindowMinimized);
+    f->stream(100);
+    f->view->setWindowState(f->view->windowState() & ~Qt::WindowMinimized);
+    f->stream(100);
+    QVERIFY(recording->isChecked());
+    QVERIFY(f->link.adLogger.hasFile());
+    QCOMPARE(f->link.adLogger.fileName(), fileName);
+    QCOMPARE(f->frame.takeModeRequests(), 0);
+    QCOMPARE(f->frame.reportMode(), QStringLiteral("ad"));
+    QVERIFY(f->peers.calls.isEmpty()); // no re-read
+    QVERIFY(f->view->renderTimer.isActive());
+    QVERIFY(!f->view->plot(SignalPlot::XMain)->yAxis->label().isEmpty());
+    QVERIFY(f->view->plot(SignalPlot::XMain)->plottableCount() > 0);
+    QCOMPARE(f->logFolder().entryList(QDir::Files).size(), 1);
 }
 
 void tst_subw_signalShow::closeGesture()
