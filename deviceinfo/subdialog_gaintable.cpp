@@ -150,6 +150,12 @@ quint16 subDialog_gainTable::hardwareVersion() const
 
 void subDialog_gainTable::showEvent(QShowEvent *event)
 {
+    // A restore from minimised is the window system's show: reading the frame again would throw
+    // away the gains being edited.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     LanguageScope language;
     applyTexts(language);
     for (QWidget *hidden : std::initializer_list<QWidget *>{
@@ -194,6 +200,10 @@ void subDialog_gainTable::fitHeaders()
 
 void subDialog_gainTable::hideEvent(QHideEvent *event)
 {
+    if (event->spontaneous()) { // minimised: the table is still open
+        QDialog::hideEvent(event);
+        return;
+    }
     if (productInfoWindow)
         productInfoWindow->refreshDeviceInfo();
     QDialog::hideEvent(event);

@@ -280,6 +280,22 @@ private slots:
         }
     }
 
+    // The window system's own hide and show (minimise, restore) read nothing again: the gains
+    // being edited stay.
+    void minimiseKeepsEdits()
+    {
+        FrameLinkFixture f;
+        f.start();
+        QVERIFY(showRead(f));
+        gainTableDialog->gain1Boxes[1]->setValue(6);
+        gainTableDialog->setWindowState(gainTableDialog->windowState() | Qt::WindowMinimized);
+        gainTableDialog->setWindowState(gainTableDialog->windowState() & ~Qt::WindowMinimized);
+        QVERIFY(!gainTableDialog->readRunning());
+        QVERIFY(runUntilIdle(f));
+        QCOMPARE(gainTableDialog->gain1Boxes[1]->value(), 6);
+        QVERIFY(f.notices.isEmpty());
+    }
+
     void restoreErasesTheUserRecord()
     {
         FrameLinkFixture f;
