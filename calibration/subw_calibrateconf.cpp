@@ -750,8 +750,9 @@ subw_calibrateConf::sendCalibrationBlock(const LanguageScope &, QWidget *boxPare
         calibrationBlock = block;
     if (!HIDSendThread)
         return BlockSend::Refused;
-    // The I/O thread may still read the image and header of the last write.
-    if (!HIDSendThread->bulkIdle)
+    // The I/O thread may still read the image and header of the last write; and until the last
+    // download's end has been seen, the reboots it owes its frame are still to send.
+    if (!HIDSendThread->bulkIdle || downloadTimer.isActive())
         return BlockSend::Busy;
     const FlashMap map = HIDSendThread->flashMap;
     std::array<quint8, CALIBRATION_IMAGE_SIZE> image;
@@ -765,11 +766,14 @@ subw_calibrateConf::sendCalibrationBlock(const LanguageScope &, QWidget *boxPare
     calibrationHeader.blockType = BLOCK_CALIBRATION;
     calibrationHeader.blockFlag = BLOCK_FLAG;
     calibrationHeader.flashAddress = map.calibrationAddress;
-    if (!HIDSendThread->startBulkWrite(1, int(map.calibrationSize), calibrationImage.data(),
-                                       int(calibrationImage.size()), &calibrationHeader))
+    const std::optional<usbcommuncation::BulkJob> job =
+        HIDSendThread->startBulkWrite(1, int(map.calibrationSize), calibrationImage.data(),
+                                      int(calibrationImage.size()), &calibrationHeader);
+    if (!job)
         return BlockSend::Busy;
+    downloadJob = *job;
     // The download's end restarts the frame (downloadStep): that frame stays open till then.
-    HIDSendThread->expectRebootAfterDownload();
+    HIDSendThread->expectRebootAfterDownload(downloadJob);
     if (startedByRun) {
         startDownloadTimer();
     } else {
@@ -802,11 +806,12 @@ void subw_calibrateConf::downloadStep()
         downloadTimer.stop();
         return;
     }
-    if (link->bulkIdle && link->bulkState != usbcommuncation::BulkState::Running) {
+    if (const std::optional<usbcommuncation::BulkState> outcome =
+            link->bulkJobOutcome(downloadJob)) {
         downloadTimer.stop();
         const bool byRun = downloading;
         downloading = false;
-        if (link->bulkState == usbcommuncation::BulkState::Abandoned) {
+        if (*outcome == usbcommuncation::BulkState::Abandoned) {
             // The frame went away mid-write: its flash holds no finished block.
             static const char *const failed = QT_TR_NOOP("校准数据下载失败！");
             setStatus(language, failed);
@@ -814,7 +819,7 @@ void subw_calibrateConf::downloadStep()
             return;
         }
         setStatus(language, QT_TR_NOOP("DownloadFinish"));
-        link->rebootAfterDownload();
+        link->rebootAfterDownload(downloadJob);
         if (!byRun)
             noticeBox(this, tr("DownloadFinish"));
         return;

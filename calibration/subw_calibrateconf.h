@@ -8,6 +8,7 @@
 
 #include "calibration/calibrationblock.h"
 #include "link/protocol.h"
+#include "link/usbcomm.h"
 #include "windowkit/windowtimer.h"
 
 #include <QDialog>
@@ -83,6 +84,8 @@ public:
     bool calibrated = false;
     bool downloading = false;
     WindowTimer downloadTimer;
+    // The block write the progress follows: this window's own, not whichever the link ran last.
+    usbcommuncation::BulkJob downloadJob = 0;
 
     // Controls the other calibration windows read and set.
     QComboBox *comboBox_displayDir = nullptr;

@@ -296,15 +296,16 @@ void subDialog_gainTable::downloadTick()
 {
     if (!downloadTimer.isActive())
         return;
-    // The block has gone out (or was given up) once the link is idle again with its reboot
-    // commands queued; only then is the frame read again.
-    if (link() &&
-        (link()->bulkIdle == 0 || link()->bulkState == usbcommuncation::BulkState::Running))
+    // The block has gone out (or was given up) once its job has ended with its reboot commands
+    // queued; only then is the frame read again.
+    const std::optional<usbcommuncation::BulkState> outcome =
+        link() ? link()->bulkJobOutcome(paramJob) : std::nullopt;
+    if (link() && !outcome)
         return;
     downloadTimer.stop();
     if (!link())
         return;
-    if (link()->bulkState == usbcommuncation::BulkState::Abandoned) {
+    if (*outcome == usbcommuncation::BulkState::Abandoned) {
         LanguageScope language;
         ui->label_runSta->setText(tr("参数下载失败！"));
         noticeBox(this, tr("参数下载失败！") + noticeBlanks);
@@ -654,12 +655,14 @@ bool subDialog_gainTable::startParamWrite(quint8 blockType, quint32 address, int
     paramHeader = BlockWriteHeader();
     paramHeader.blockType = blockType;
     paramHeader.flashAddress = address;
-    if (!link()->startBulkWrite(1, blockSize, link()->downloadImage.data(),
-                                int(link()->downloadImage.size()), &paramHeader)) {
+    const std::optional<usbcommuncation::BulkJob> job = link()->startBulkWrite(
+        1, blockSize, link()->downloadImage.data(), int(link()->downloadImage.size()), &paramHeader);
+    if (!job) {
         LanguageScope language;
         noticeBox(this, tr("设备忙，请稍后再试！") + noticeBlanks);
         return false;
     }
+    paramJob = *job;
     blankColumns(blankedColumns);
     ui->label_runSta->clear();
     recordsDevice.clear();

@@ -7,6 +7,7 @@
 #include "deviceinfo/gaindownload.h"
 #include "deviceinfo/gainparamrecord.h"
 #include "link/protocol.h"
+#include "link/usbcomm.h"
 #include "windowkit/windowtimer.h"
 
 #include <QByteArray>
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<Ui::subDialog_gainTable> ui;
     WindowTimer readTimer;
     WindowTimer downloadTimer;
+    usbcommuncation::BulkJob paramJob = 0; // the block write downloadTimer follows
     QPoint dragOrigin;
     // Protocol bits of each record as read: a protocol no combo entry names (14, 15) is written
     // back as it was.

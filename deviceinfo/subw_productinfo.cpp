@@ -295,8 +295,7 @@ bool subw_productInfo::switchMustWait() const
     // it, the link's and those its writer still owes; closing the frame under it would leave
     // half a block in its flash.
     usbcommuncation &link = *HIDSendThread;
-    return !link.bulkIdle || link.rebootAfterDownloadPending() ||
-           (link.connected && link.queuedReports() > 0);
+    return link.frameOwed() || (link.connected && link.queuedReports() > 0);
 }
 
 void subw_productInfo::switchWaitTick()

@@ -133,9 +133,11 @@ void usbcommuncation::sendPhase(std::unique_lock<std::mutex> &lock)
         if (sendWrite == sendRead)
             return;
         slot = sendRing[size_t(sendRead)];
-        // Tied to a device that has gone since it was queued: the device now current never
-        // asked for it.
-        if (slot.deviceGeneration >= 0 && slot.deviceGeneration != deviceGeneration) {
+        // Tied to another frame: the device now current never asked for it. The frame worked
+        // with, left while the probe asks a new device, gets it once it is open again.
+        if (slot.frame != 0 && slot.frame != currentFrame()) {
+            if (slot.frame == homeFrame)
+                ++heldRebootCount;
             sendRead = (sendRead + 1) % sendRingSlots;
             return;
         }
@@ -163,7 +165,11 @@ bool usbcommuncation::blockPhase(std::unique_lock<std::mutex> &lock)
     bool wrote = false;
     while (bulkSent != bulkTotal) {
         writeLogText(QStringLiteral("."));
-        HidDevice *device = connected && currentDevice ? currentDevice : nullptr;
+        // Only the frame the block was accepted for takes a chunk of it, never one opened
+        // since, not even for the first chunk.
+        HidDevice *device = connected && currentDevice && currentFrame() == bulkFrame
+                                ? currentDevice
+                                : nullptr;
         bool hardError = device == nullptr;
         if (device) {
             const int sent = bulkSent;
@@ -223,22 +229,28 @@ void usbcommuncation::afterBlock()
     if (!rebootAfterBulk)
         return;
     rebootAfterBulk = false;
-    queueReboots(bulkGeneration);
+    queueReboots(bulkFrame);
 }
 
-void usbcommuncation::queueReboots(int generation)
+void usbcommuncation::queueReboots(quint64 frame)
 {
-    // A frame opened since the block started took none of it: restarting it would be wrong.
-    if (connected && currentDevice && generation == deviceGeneration) {
-        const HidDevice &device = *currentDevice;
-        const ReportBytes reboot =
-            buildOutputReport(device.outputReportId, BOOT_CMD_REBOOT, nullptr, 0);
-        queueSlot(reboot, device.outputReportLength, generation);
+    // Another frame took none of the block: restarting it would be wrong.
+    if (frame != 0 && connected && currentFrame() == frame) {
+        queueReboot();
         if (connected)
-            queueSlot(reboot, device.outputReportLength, generation);
+            queueReboot();
+    } else if (frame != 0 && frame == homeFrame) {
+        heldRebootCount += 2; // the probe asks another device, or none is open: they wait
     }
     if (gainTableExists)
         deviceReady = 0;
+}
+
+void usbcommuncation::queueReboot()
+{
+    const HidDevice &device = *currentDevice;
+    queueSlot(buildOutputReport(device.outputReportId, BOOT_CMD_REBOOT, nullptr, 0),
+              device.outputReportLength, device.attachment);
 }
 
 bool usbcommuncation::readPhase(std::unique_lock<std::mutex> &lock)
@@ -286,7 +298,7 @@ void usbcommuncation::storeReport(HidDevice &device, const quint8 *bytes, int le
 
 // ---- Send ring ----------------------------------------------------------------------------------
 
-bool usbcommuncation::queueSlot(const ReportBytes &report, quint8 length, int generation)
+bool usbcommuncation::queueSlot(const ReportBytes &report, quint8 length, quint64 frame)
 {
     std::lock_guard<std::mutex> lock(sendMutex);
     const int next = (sendWrite + 1) % sendRingSlots;
@@ -298,7 +310,7 @@ bool usbcommuncation::queueSlot(const ReportBytes &report, quint8 length, int ge
     slot.report = report;
     slot.length = length;
     slot.failures = 0;
-    slot.deviceGeneration = generation;
+    slot.frame = frame;
     sendWrite = next;
     return true;
 }
@@ -344,38 +356,97 @@ void usbcommuncation::setDrawReport()
     sendMode(REPORT_MODE_DRAW);
 }
 
-void usbcommuncation::rebootAfterDownload()
+void usbcommuncation::rebootAfterDownload(BulkJob job)
 {
-    rebootOwedGeneration = -1;
+    if (rebootOwedJob == job)
+        rebootOwedJob = 0;
     gainTableExists = hooks && hooks->gainTableExists();
-    queueReboots(bulkGeneration);
+    std::lock_guard<std::mutex> lock(txMutex);
+    queueReboots(jobFrame(job));
 }
 
-void usbcommuncation::expectRebootAfterDownload()
+void usbcommuncation::expectRebootAfterDownload(BulkJob job)
 {
-    rebootOwedGeneration = bulkGeneration;
+    rebootOwedJob = job;
 }
 
 bool usbcommuncation::rebootAfterDownloadPending() const
 {
-    return rebootOwedGeneration >= 0 && rebootOwedGeneration == deviceGeneration &&
-           bulkState != BulkState::Abandoned;
+    if (rebootOwedJob == 0 || bulkJobOutcome(rebootOwedJob) == BulkState::Abandoned)
+        return false;
+    const quint64 frame = jobFrame(rebootOwedJob);
+    return frame != 0 && frame == homeFrame;
+}
+
+int usbcommuncation::heldReboots()
+{
+    std::lock_guard<std::mutex> lock(txMutex);
+    return heldRebootCount;
+}
+
+bool usbcommuncation::frameOwed()
+{
+    if (!bulkIdle || rebootAfterDownloadPending())
+        return true;
+    // The link's reboots count while they can go out: their frame is open, or the probe will
+    // return to it. Without either they would wait for a scan that may never come.
+    std::lock_guard<std::mutex> lock(txMutex);
+    if (homeFrame == 0 || !(probeRunning() || (connected && currentFrame() == homeFrame)))
+        return false;
+    if (heldRebootCount > 0)
+        return true;
+    std::lock_guard<std::mutex> ringLock(sendMutex);
+    for (int slot = sendRead; slot != sendWrite; slot = (slot + 1) % sendRingSlots) {
+        if (sendRing[size_t(slot)].frame == homeFrame)
+            return true;
+    }
+    return false;
+}
+
+std::optional<usbcommuncation::BulkState> usbcommuncation::bulkJobOutcome(BulkJob job) const
+{
+    if (job != 0 && job == bulkJob) {
+        if (bulkIdle != 1 || bulkState == BulkState::Running)
+            return std::nullopt;
+        return bulkState.load();
+    }
+    for (const EndedJob &ended : endedJobs) {
+        if (ended.job != 0 && ended.job == job)
+            return ended.state;
+    }
+    return BulkState::Abandoned; // nothing known: never to be taken for a finished one
+}
+
+quint64 usbcommuncation::jobFrame(BulkJob job) const
+{
+    if (job != 0 && job == bulkJob)
+        return bulkFrame;
+    for (const EndedJob &ended : endedJobs) {
+        if (ended.job != 0 && ended.job == job)
+            return ended.frame;
+    }
+    return 0;
 }
 
 // ---- Block write --------------------------------------------------------------------------------
 
-bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data, int dataSize,
-                                     BlockWriteHeader *header)
+std::optional<usbcommuncation::BulkJob>
+usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data, int dataSize,
+                                BlockWriteHeader *header)
 {
     if (bulkIdle != 1 || !data || !header ||
         !blockWriteAcceptable(total, header->flashAddress, dataSize))
-        return false;
+        return std::nullopt;
     // Flash goes only to a device that has shown it is a frame, never to one under probe.
     if (probeRunning() || probeState != 0 || !currentDevice ||
         currentDevice->path != infoDevicePath) {
         LOG_LINE(
             QStringLiteral("block write refused: the current device has not answered as a frame"));
-        return false;
+        return std::nullopt;
+    }
+    if (bulkJob != 0) {
+        std::rotate(endedJobs.rbegin(), endedJobs.rbegin() + 1, endedJobs.rend());
+        endedJobs.front() = {bulkJob, bulkState.load(), bulkFrame};
     }
     std::lock_guard<std::mutex> lock(txMutex);
     gainTableExists = hooks && hooks->gainTableExists();
@@ -388,9 +459,9 @@ bool usbcommuncation::startBulkWrite(quint8 kind, int total, const quint8 *data,
     bulkTimeouts = 0;
     bulkProgressAt = clock();
     bulkState = BulkState::Running;
-    bulkGeneration = deviceGeneration;
+    bulkFrame = currentFrame();
     bulkIdle = 0; // busy from acceptance, not only once the first chunk is out
-    return true;
+    return ++bulkJob;
 }
 
 // ---- Devices ------------------------------------------------------------------------------------
@@ -440,6 +511,7 @@ void usbcommuncation::EnumerateHidDevice()
         device.caps = info;
         device.present = true;
         device.isNew = true;
+        device.attachment = ++lastAttachment;
         Devices.push_back(std::move(device));
     }
     // A node that went away and comes back is named again if it still cannot be opened.
@@ -450,6 +522,11 @@ void usbcommuncation::EnumerateHidDevice()
 }
 
 bool usbcommuncation::Open_Device(HidDevice *device)
+{
+    return openListed(device, false);
+}
+
+bool usbcommuncation::openListed(HidDevice *device, bool asking)
 {
     if (!device)
         return false;
@@ -463,6 +540,15 @@ bool usbcommuncation::Open_Device(HidDevice *device)
         openDevice = *device;
         currentDevice = &openDevice;
         ++deviceGeneration;
+        if (!asking && device->attachment != homeFrame) {
+            // Another frame is worked with from now on: what the last one was owed is forgotten.
+            homeFrame = device->attachment;
+            heldRebootCount = 0;
+        }
+        if (device->attachment == homeFrame) {
+            for (; heldRebootCount > 0; --heldRebootCount)
+                queueReboot();
+        }
     }
     LOG_LINE(QStringLiteral("Open_Device:%1 ").arg(QString::fromLocal8Bit(device->path)));
     currentDeviceChanged();
@@ -507,9 +593,24 @@ HidDevice *usbcommuncation::listedDevice(const QByteArray &path)
 
 void usbcommuncation::removeListed(const QByteArray &path)
 {
+    if (const HidDevice *device = listedDevice(path))
+        frameLeft(device->attachment);
     Devices.erase(std::remove_if(Devices.begin(), Devices.end(),
                                  [&](const HidDevice &device) { return device.path == path; }),
                   Devices.end());
+}
+
+void usbcommuncation::frameLeft(quint64 attachment)
+{
+    // Gone from the list means unplugged, and so restarted: no reboot is owed any more, and a
+    // block still running for it has nowhere to go.
+    std::lock_guard<std::mutex> lock(txMutex);
+    if (homeFrame == attachment) {
+        homeFrame = 0;
+        heldRebootCount = 0;
+    }
+    if (bulkFrame == attachment)
+        bulkFrame = 0;
 }
 
 bool usbcommuncation::openFirstListed()
@@ -554,6 +655,7 @@ bool usbcommuncation::refreshDevices()
             Close_Current_Hid();
         writeLogText(QStringLiteral("Devices.erase:") + QString::fromLocal8Bit(it->path) +
                      QStringLiteral("\n"));
+        frameLeft(it->attachment);
         it = Devices.erase(it);
     }
 
@@ -577,6 +679,8 @@ bool usbcommuncation::refreshDevices()
     }
     // Nothing opens: forget every device, so the next scan probes them all again.
     connected = 0;
+    for (const HidDevice &device : Devices)
+        frameLeft(device.attachment);
     Devices.clear();
     return false;
 }
@@ -595,7 +699,7 @@ void usbcommuncation::probeStep()
             if (!device.isNew)
                 continue;
             device.isNew = false; // tried, also when it does not open
-            if (!Open_Device(&device))
+            if (!openListed(&device, true))
                 continue;
             connected = 1;
             infoReceived = 0;

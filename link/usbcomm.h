@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class DisplayInfo;
@@ -56,6 +57,9 @@ struct HidDevice
 
     bool present = false; // the last scan saw this interface
     bool isNew = false;   // not yet tried by the probe
+    // Names this stay in the device list: closing and opening the device again keeps it, a
+    // device listed anew (unplugged and plugged in) gets a new one. Never 0.
+    quint64 attachment = 0;
 };
 
 // One queued output report.
@@ -64,9 +68,10 @@ struct SendSlot
     ReportBytes report{};
     quint8 length = 0;   // the device's output report length
     quint8 failures = 0; // failed write attempts
-    // -1: for whichever device is current. Otherwise the device generation the report is for;
-    // once another device is current it is dropped unwritten.
-    int deviceGeneration = -1;
+    // 0: for whichever device is current. Otherwise the attachment of the frame the report is
+    // for (the link's reboots): it never goes to another device, waits while the probe asks
+    // one, and is dropped once the frame has left the list or another frame is worked with.
+    quint64 frame = 0;
 };
 
 class usbcommuncation : public QThread, private ReplySink, private AdFrameHooks
@@ -112,23 +117,36 @@ public:
 
     // ---- Block write (GUI thread) -----------------------------------------------------------
     enum class BulkState { None, Running, Finished, Abandoned };
+    // Names one accepted block write, so that its writer follows its own job and not whichever
+    // ran last.
+    using BulkJob = quint64;
     // Starts writing `total` bytes of `data` (a buffer of `dataSize` bytes) in chunks from the
-    // header's flash address. Returns false, changing nothing, while a job is running or when
-    // the length or address is not a multiple of 4, the length is 0 or longer than the buffer;
-    // also while a probe runs and unless the device information (and with it the flash map)
-    // came from the current device: until it has answered it may be any device with the frame's
-    // shape, and after a probe the map may be another frame's.
+    // header's flash address, to the frame current now and to no other. Refused (nothing
+    // returned, nothing changed) while a job is running or when the length or address is not a
+    // multiple of 4, the length is 0 or longer than the buffer; also while a probe runs and
+    // unless the device information (and with it the flash map) came from the current device:
+    // until it has answered it may be any device with the frame's shape, and after a probe the
+    // map may be another frame's.
     // The caller keeps data and header alive and untouched until bulkIdle is 1 again.
-    bool startBulkWrite(quint8 kind, int total, const quint8 *data, int dataSize,
-                        BlockWriteHeader *header);
+    std::optional<BulkJob> startBulkWrite(quint8 kind, int total, const quint8 *data,
+                                          int dataSize, BlockWriteHeader *header);
     // Ends the chunk loop at its next chunk; the job is then abandoned.
     void abortBulkWrite() { bulkAbort = true; }
-    // The writer of the block just accepted restarts the frame itself once the write has
-    // ended (rebootAfterDownload). Until then a device switch waits for it as for the block:
-    // rebootAfterDownloadPending() holds while the frame the block went to is still current and
-    // the write was not abandoned.
-    void expectRebootAfterDownload();
+    // How the job ended, once its own reboots are queued: Finished or Abandoned; nothing while
+    // it runs. A job too old to be remembered counts as abandoned.
+    std::optional<BulkState> bulkJobOutcome(BulkJob job) const;
+    // The writer of the job restarts the frame itself once the write has finished
+    // (rebootAfterDownload). Until then a device switch waits for it as for the block:
+    // rebootAfterDownloadPending() holds while the job has not been abandoned and its frame is
+    // still the one worked with. An abandoned job owes nothing.
+    void expectRebootAfterDownload(BulkJob job);
     bool rebootAfterDownloadPending() const;
+    // The link's own reboots owed to the frame worked with, set aside while another device is
+    // current (the probe asks a new one) or none is open; they go out once it is open again.
+    int heldReboots();
+    // A block, or reboots that follow one, still owed to the frame worked with: a switch to
+    // another frame waits for them.
+    bool frameOwed();
 
     // ---- Devices (GUI thread; changes of the current device under txMutex, held briefly) ------
     void EnumerateHidDevice();
@@ -138,10 +156,10 @@ public:
     void Close_Current_Hid();
     // Disconnect step.
     void panelUnconnect();
-    // The reboots after a download that the link did not send itself. Like the link's own they
-    // go only to the frame the last block went to: nothing is queued when another device has
-    // been opened since that block started.
-    void rebootAfterDownload();
+    // The reboots after the job's download that the link did not send itself. Like the link's
+    // own they go only to the job's frame, and wait while the probe asks another device; nothing
+    // is queued once that frame has left the list or another frame is worked with.
+    void rebootAfterDownload(BulkJob job);
     // One scan and its decisions: drops vanished devices (closing the open one if it went),
     // starts the probe when a new device is listed, otherwise opens the first that opens; with
     // none open forgets every device so that the next scan probes them again. While a probe
@@ -282,8 +300,8 @@ private:
     // closeAfterRun() on the thread's finished().
     void finishRun();
     void closeAfterRun();
-    // Either thread. A generation other than -1 ties the report to that device.
-    bool queueSlot(const ReportBytes &report, quint8 length, int generation = -1);
+    // Either thread. A frame other than 0 ties the report to that frame's attachment.
+    bool queueSlot(const ReportBytes &report, quint8 length, quint64 frame = 0);
     void sendMode(ReportMode mode);
     // One backend call on `handle` with txMutex released; afterwards closes the handles the GUI
     // thread let go of meanwhile.
@@ -293,9 +311,14 @@ private:
     bool blockPhase(std::unique_lock<std::mutex> &lock); // true when chunks were written
     void endBulkJob(BulkState state);
     void afterBlock();
-    // Reboot twice while connected, when the device of `generation` is still the current one;
-    // then drop deviceReady for the gain table.
-    void queueReboots(int generation);
+    // Under txMutex. Reboot the frame twice: queued while it is current and connected, set
+    // aside while it is the frame worked with but not open; otherwise nothing. Then drop
+    // deviceReady for the gain table.
+    void queueReboots(quint64 frame);
+    void queueReboot(); // under txMutex: one reboot for the current device, tied to its frame
+    // Under txMutex: the attachment of the current device, 0 when none is open.
+    quint64 currentFrame() const { return currentDevice ? currentDevice->attachment : 0; }
+    quint64 jobFrame(BulkJob job) const;
     bool readPhase(std::unique_lock<std::mutex> &lock); // true when a report arrived
     void storeReport(HidDevice &device, const quint8 *bytes, int length);
 
@@ -314,6 +337,11 @@ private:
     void currentDeviceChanged();
     HidDevice *listedDevice(const QByteArray &path);
     void removeListed(const QByteArray &path);
+    // A device left the list: nothing is owed to it any more.
+    void frameLeft(quint64 attachment);
+    // `asking`: the probe opens a new device only to ask it; it does not become the frame worked
+    // with, and what is owed to that frame waits.
+    bool openListed(HidDevice *device, bool asking);
     bool openFirstListed();
     void stopTimer(int *timerId);
 
@@ -332,6 +360,12 @@ private:
     // Counts changes of the current device; written by the GUI thread and read by the I/O
     // thread, both under txMutex (the GUI thread, its only writer, also reads it without).
     int deviceGeneration = 0;
+    quint64 lastAttachment = 0; // GUI thread
+    // The frame worked with: the last one opened other than by the probe's asking, while it is
+    // listed; 0 for none. Written by the GUI thread under txMutex (it also reads it without).
+    quint64 homeFrame = 0;
+    // Under txMutex: the link's reboots owed to homeFrame while it is not the open device.
+    int heldRebootCount = 0;
     // Under txMutex: the handle of the read or write running without the lock, and the handles
     // closed by the GUI thread meanwhile, which the I/O thread closes after that call.
     HidHandle busyHandle = invalidHidHandle;
@@ -349,12 +383,20 @@ private:
     int bulkTimeouts = 0;         // I/O thread
     qint64 bulkProgressAt = 0;    // clock() at the job's start or its last chunk written
     bool rebootAfterBulk = false; // I/O thread: a job ended, its reboots are still to queue
-    // The device generation the last job started on, set with the job under txMutex: its
-    // reboots go only to that device.
-    int bulkGeneration = -1;
-    // GUI thread: the generation of the block whose writer still owes rebootAfterDownload;
-    // -1 when none is owed.
-    int rebootOwedGeneration = -1;
+    // The attachment of the frame the last job was accepted for: its chunks and reboots go only
+    // there. Written by the GUI thread under txMutex, 0 once that frame has left the list.
+    quint64 bulkFrame = 0;
+    // GUI thread: the last job accepted, and how the ones before it ended.
+    BulkJob bulkJob = 0;
+    struct EndedJob
+    {
+        BulkJob job = 0;
+        BulkState state = BulkState::Abandoned;
+        quint64 frame = 0;
+    };
+    std::array<EndedJob, 8> endedJobs{};
+    // GUI thread: the job whose writer still owes rebootAfterDownload; 0 when none is owed.
+    BulkJob rebootOwedJob = 0;
     // Whether the gain table existed when the job started: the I/O thread reads this instead of
     // asking a window.
     std::atomic<bool> gainTableExists{false};

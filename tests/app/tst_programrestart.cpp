@@ -61,7 +61,8 @@ int main(int argc, char **argv)
             tuioWindow && tuioWindow->isVisible() && tuioWindow->parent() == mainWindow.data();
         blockTotal = int(block.size());
         blockStarted =
-            HIDSendThread->startBulkWrite(1, blockTotal, block.data(), blockTotal, &header);
+            HIDSendThread->startBulkWrite(1, blockTotal, block.data(), blockTotal, &header)
+                .has_value();
         requestRestartWithTuio();
     });
     watch.start();

@@ -198,8 +198,9 @@ struct Bench
             return false;
         otherHeader.blockType = BLOCK_CALIBRATION;
         otherHeader.flashAddress = rig.link.flashMap.calibrationAddress;
-        return rig.link.startBulkWrite(1, int(size), otherImage.data(), int(otherImage.size()),
-                                       &otherHeader);
+        return rig.link
+            .startBulkWrite(1, int(size), otherImage.data(), int(otherImage.size()), &otherHeader)
+            .has_value();
     }
 
     QByteArray exported()

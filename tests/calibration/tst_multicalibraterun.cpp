@@ -379,7 +379,8 @@ private slots:
         bench.targetShows.hidden = [&] {
             if (bench.targetShows.shows == 2)
                 otherWriteStarted = bench.rig.link.startBulkWrite(
-                    1, int(size), otherImage.data(), int(otherImage.size()), &otherHeader);
+                    1, int(size), otherImage.data(), int(otherImage.size()), &otherHeader)
+                                        .has_value();
         };
         const auto image = bench.settings.calibrationImage;
         bench.click("pushButton_start");

@@ -58,7 +58,11 @@ Outcome timeoutOutcome()
 {
     return {HidIoStatus::Timeout, 0};
 }
+
+// What happens after a calibration block, before its writer sends the reboots it owes.
+enum class Afterwards { Nothing, Reopened, OtherOpened, Unplugged, LaterBlock };
 } // namespace
+Q_DECLARE_METATYPE(Afterwards)
 
 class tst_usbcomm : public QObject
 {
@@ -367,8 +371,7 @@ private slots:
     // The reboots after a block go only to the device it was written to. Another device opened
     // while a chunk was out (the I/O thread's write runs without the lock, so the window thread
     // can switch meanwhile) takes none; nor does one opened after the reboots were queued and
-    // before they went out. Opening the same node again counts as another device: the probe
-    // does that, and may open a device that is not a frame in between.
+    // before they went out.
     void rebootsStayWithTheBlocksDevice_data()
     {
         QTest::addColumn<bool>("duringChunk");
@@ -420,38 +423,69 @@ private slots:
     }
 
     // The calibration download owes its own reboots after its block: a device switch waits for
-    // them while the block's device is current, but not for a block that was given up, nor once
-    // another device is open.
+    // them while the block's frame is the one worked with, also when it was closed and opened
+    // again, but not for a block that was given up (whatever ran after it), nor once another
+    // frame is open or the frame has left the list.
     void rebootAfterDownloadPending_data()
     {
         QTest::addColumn<OutcomeList>("outcomes");
-        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<Afterwards>("afterwards");
         QTest::addColumn<bool>("pending");
-        QTest::newRow("finished") << OutcomeList{} << false << true;
-        QTest::newRow("abandoned") << OutcomeList{Outcome{HidIoStatus::Error, 0}} << false << false;
-        QTest::newRow("device opened again") << OutcomeList{} << true << false;
+        const OutcomeList fails{Outcome{HidIoStatus::Error, 0}};
+        QTest::newRow("finished") << OutcomeList{} << Afterwards::Nothing << true;
+        QTest::newRow("abandoned") << fails << Afterwards::Nothing << false;
+        QTest::newRow("abandoned, then another block finished") << fails << Afterwards::LaterBlock
+                                                                << false;
+        QTest::newRow("same frame opened again") << OutcomeList{} << Afterwards::Reopened << true;
+        QTest::newRow("another frame opened") << OutcomeList{} << Afterwards::OtherOpened << false;
+        QTest::newRow("frame unplugged") << OutcomeList{} << Afterwards::Unplugged << false;
     }
     void rebootAfterDownloadPending()
     {
         QFETCH(OutcomeList, outcomes);
-        QFETCH(bool, reopened);
+        QFETCH(Afterwards, afterwards);
         QFETCH(bool, pending);
         ConnectedLink f;
+        f.backend.interfaces.push_back(frameInterface("/dev/hidraw5", inId, outId));
+        f.link.EnumerateHidDevice();
         QVERIFY(!f.link.rebootAfterDownloadPending());
         f.backend.writeScript.assign(outcomes.begin(), outcomes.end());
         Bytes block(112, 0x5A);
         BlockWriteHeader header{BLOCK_CALIBRATION, BLOCK_FLAG, 0x4800};
-        QVERIFY(f.link.startBulkWrite(1, 112, block.data(), 112, &header));
-        f.link.expectRebootAfterDownload();
+        const std::optional<usbcommuncation::BulkJob> job =
+            f.link.startBulkWrite(1, 112, block.data(), 112, &header);
+        QVERIFY(job);
+        f.link.expectRebootAfterDownload(*job);
         QVERIFY(f.link.rebootAfterDownloadPending()); // while the block is written, too
         for (int i = 0; i < 4; ++i)
             f.pass();
         QCOMPARE(f.link.bulkIdle.load(), 1);
-        if (reopened) {
+        switch (afterwards) {
+        case Afterwards::Nothing:
+            break;
+        case Afterwards::Reopened:
+        case Afterwards::OtherOpened:
             f.link.Close_Current_Hid();
-            QVERIFY(f.link.Open_Device(&f.link.Devices.front()));
+            QVERIFY(f.link.Open_Device(
+                &f.link.Devices[afterwards == Afterwards::Reopened ? 0 : 1]));
+            break;
+        case Afterwards::Unplugged:
+            f.backend.interfaces.erase(f.backend.interfaces.begin());
+            f.link.refreshDevices();
+            break;
+        case Afterwards::LaterBlock: {
+            Bytes later(112, 0x33);
+            BlockWriteHeader laterHeader{BLOCK_CALIBRATION, BLOCK_FLAG, 0x4800};
+            QVERIFY(f.link.startBulkWrite(1, 112, later.data(), 112, &laterHeader));
+            for (int i = 0; i < 4; ++i)
+                f.pass();
+            QVERIFY(f.link.bulkJobOutcome(*job) == usbcommuncation::BulkState::Abandoned);
+            QVERIFY(f.link.bulkState == usbcommuncation::BulkState::Finished);
+            break;
+        }
         }
         QCOMPARE(f.link.rebootAfterDownloadPending(), pending);
+        QCOMPARE(f.link.frameOwed(), pending);
     }
 
     // A block write that makes no progress is given up after a bounded time, measured on the
@@ -740,39 +774,47 @@ private slots:
     {
         QTest::addColumn<bool>("connected");
         QTest::addColumn<bool>("gainTable");
-        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<Afterwards>("afterwards");
         QTest::addColumn<int>("reboots");
         QTest::addColumn<int>("deviceReady");
-        QTest::newRow("connected, gain table") << true << true << false << 2 << 0;
-        QTest::newRow("connected, no gain table") << true << false << false << 2 << 1;
-        QTest::newRow("not connected, gain table") << false << true << false << 0 << 0;
-        QTest::newRow("device opened again since the block") << true << true << true << 0 << 0;
+        QTest::newRow("connected, gain table") << true << true << Afterwards::Nothing << 2 << 0;
+        QTest::newRow("connected, no gain table") << true << false << Afterwards::Nothing << 2 << 1;
+        QTest::newRow("not connected, gain table") << false << true << Afterwards::Nothing << 0 << 0;
+        QTest::newRow("same frame opened again since the block")
+            << true << true << Afterwards::Reopened << 2 << 0;
+        QTest::newRow("another frame opened since the block")
+            << true << true << Afterwards::OtherOpened << 0 << 0;
     }
     void rebootAfterDownload()
     {
         QFETCH(bool, connected);
         QFETCH(bool, gainTable);
-        QFETCH(bool, reopened);
+        QFETCH(Afterwards, afterwards);
         QFETCH(int, reboots);
         QFETCH(int, deviceReady);
         ConnectedLink f;
+        f.backend.interfaces.push_back(frameInterface("/dev/hidraw5", inId, outId));
+        f.link.EnumerateHidDevice();
         // The block whose end the download's reboots follow, with the link's own reboots.
         Bytes block(112, 0x5A);
         BlockWriteHeader header{BLOCK_CALIBRATION, BLOCK_FLAG, 0x4800};
-        QVERIFY(f.link.startBulkWrite(1, 112, block.data(), 112, &header));
-        f.link.expectRebootAfterDownload();
+        const std::optional<usbcommuncation::BulkJob> job =
+            f.link.startBulkWrite(1, 112, block.data(), 112, &header);
+        QVERIFY(job);
+        f.link.expectRebootAfterDownload(*job);
         for (int i = 0; i < 4; ++i)
             f.pass();
         QCOMPARE(f.link.bulkIdle.load(), 1);
         QVERIFY(f.link.rebootAfterDownloadPending());
-        if (reopened) {
+        if (afterwards != Afterwards::Nothing) {
             f.link.Close_Current_Hid();
-            QVERIFY(f.link.Open_Device(&f.link.Devices.front()));
+            QVERIFY(f.link.Open_Device(
+                &f.link.Devices[afterwards == Afterwards::Reopened ? 0 : 1]));
         }
         f.link.connected = connected ? 1 : 0;
         f.hooks.gainTable = gainTable;
         f.link.deviceReady = 1;
-        f.link.rebootAfterDownload();
+        f.link.rebootAfterDownload(*job);
         QVERIFY(!f.link.rebootAfterDownloadPending());
         QCOMPARE(f.link.deviceReady.load(), deviceReady);
         f.link.connected = 1;

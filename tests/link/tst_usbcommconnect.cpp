@@ -400,7 +400,8 @@ private slots:
         BlockWriteHeader header;
         header.blockType = BLOCK_CALIBRATION;
         header.flashAddress = first->regions().calibrationAddress;
-        QCOMPARE(s.link.startBulkWrite(1, 64, block.data(), 64, &header), !productInfoActive);
+        QCOMPARE(s.link.startBulkWrite(1, 64, block.data(), 64, &header).has_value(),
+                 !productInfoActive);
         if (productInfoActive) {
             // What the link holds came partly from the other frame: not ready until read again.
             QCOMPARE(s.link.deviceReady.load(), 0);
@@ -570,6 +571,93 @@ private slots:
         const QStringList commands = commandsOf(*frame);
         QVERIFY(!commands.isEmpty());
         QCOMPARE(commands.first(), QString::number(BLOCK_CALIBRATION, 16));
+    }
+
+    // A block accepted for one frame goes to no other. The I/O thread had not reached it when
+    // the frame was unplugged and the scan opened the next frame: that frame gets no chunk and
+    // no reboot, and the job ends as given up.
+    void blockGoesOnlyToTheFrameItWasAcceptedFor()
+    {
+        SimLink s;
+        auto first = s.backend.addFrame();
+        auto second = s.backend.addFrame();
+        QVERIFY(s.connect());
+        QCOMPARE(s.currentPath(), first->path());
+        second->clearReceived();
+        const int secondReboots = second->rebootCount();
+        std::vector<quint8> block(2048, 0x5A);
+        BlockWriteHeader header;
+        header.blockType = BLOCK_CALIBRATION;
+        header.flashAddress = first->regions().calibrationAddress;
+        const std::optional<usbcommuncation::BulkJob> job =
+            s.link.startBulkWrite(1, 2048, block.data(), 2048, &header);
+        QVERIFY(job);
+
+        first->unplug();
+        s.link.refreshDevices();
+        QCOMPARE(s.currentPath(), second->path());
+        QCOMPARE(s.link.connected.load(), 1);
+        s.run(500);
+
+        QVERIFY(s.link.bulkJobOutcome(*job) == usbcommuncation::BulkState::Abandoned);
+        QCOMPARE(s.link.bulkSent.load(), 0);
+        QVERIFY(second->blockEvents().empty());
+        QVERIFY(!commandsOf(*second).contains(QString::number(BLOCK_CALIBRATION, 16)));
+        QCOMPARE(second->rebootCount(), secondReboots);
+    }
+
+    // A probe of a frame plugged in between a block's end and its reboots closes the frame that
+    // took the block and opens it again afterwards: the reboots it is owed wait and then reach
+    // it, the link's two and the two the calibration download sends at its end, wherever that
+    // end falls; the probed frame gets none.
+    void rebootsOwedToAFrameOutlastAProbe_data()
+    {
+        QTest::addColumn<bool>("writerOwes");
+        QTest::addColumn<int>("writerEndsAtMs"); // after the scan
+        QTest::newRow("gain download") << false << 0;
+        QTest::newRow("calibration download, its end seen before the probe's first step")
+            << true << 10;
+        QTest::newRow("calibration download, its end seen while the new frame is asked")
+            << true << 120;
+        QTest::newRow("calibration download, its end seen after the probe") << true << 1000;
+    }
+    void rebootsOwedToAFrameOutlastAProbe()
+    {
+        QFETCH(bool, writerOwes);
+        QFETCH(int, writerEndsAtMs);
+        SimLink s;
+        auto first = s.backend.addFrame();
+        QVERIFY(s.connect());
+        const int firstReboots = first->rebootCount();
+        std::vector<quint8> block(2048, 0x5A);
+        BlockWriteHeader header;
+        header.blockType = BLOCK_CALIBRATION;
+        header.flashAddress = first->regions().calibrationAddress;
+        const std::optional<usbcommuncation::BulkJob> job =
+            s.link.startBulkWrite(1, 2048, block.data(), 2048, &header);
+        QVERIFY(job);
+        if (writerOwes)
+            s.link.expectRebootAfterDownload(*job);
+        s.link.runPass(); // the whole block; its reboots are queued on the next pass
+        QVERIFY(s.link.bulkState == usbcommuncation::BulkState::Finished);
+
+        auto second = s.backend.addFrame();
+        s.link.refreshDevices();
+        QVERIFY(s.link.probeRunning());
+        for (int t = 10; t <= 1500; t += 10) {
+            s.run(10);
+            if (writerOwes && t == writerEndsAtMs) {
+                QVERIFY(s.link.bulkJobOutcome(*job) == usbcommuncation::BulkState::Finished);
+                s.link.rebootAfterDownload(*job);
+            }
+        }
+        QVERIFY(!s.link.probeRunning());
+        QCOMPARE(s.currentPath(), first->path());
+        QVERIFY(commandsOf(*second).contains(QStringLiteral("10"))); // it was asked
+        QCOMPARE(first->rebootCount() - firstReboots, writerOwes ? 4 : 2);
+        QCOMPARE(second->rebootCount(), 0);
+        QCOMPARE(s.link.heldReboots(), 0);
+        QVERIFY(!s.link.frameOwed());
     }
 
     void gainRecordContinuationIsNotTakenForAReply_data()

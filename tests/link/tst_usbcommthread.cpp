@@ -78,7 +78,7 @@ private slots:
                 ++queued;
             }
             if (queued == commands / 2 && !blockStarted)
-                blockStarted = f.link.startBulkWrite(1, 112, block.data(), 112, &header);
+                blockStarted = f.link.startBulkWrite(1, 112, block.data(), 112, &header).has_value();
             const int write = f.link.receivedWriteIndex();
             while (read != write) {
                 QCOMPARE(int(f.link.currentDevice->rxRing[size_t(read)][0]), int(inId));
