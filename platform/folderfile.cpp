@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -13,17 +15,98 @@ namespace {
 // there never becomes the controlling terminal; no handle outlives an exec.
 constexpr int nameFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-bool writeWhole(int handle, const QByteArray &content)
+std::atomic<bool> noFallocate{false};
+
+bool writeWhole(int handle, const QByteArray &content, off_t offset)
 {
     qint64 done = 0;
     while (done < content.size()) {
-        const ssize_t written =
-            ::write(handle, content.constData() + done, size_t(content.size() - done));
+        const ssize_t written = ::pwrite(handle, content.constData() + done,
+                                         size_t(content.size() - done), offset + done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
         done += written;
+    }
+    return true;
+}
+
+// Room for `length` bytes before the file's bytes are touched, so that a full disk refuses the
+// write instead of cutting the file. fallocate reserves it without changing the file; where the
+// file system has none, zeros written past the end take it, and are cut off again when they fail.
+bool reserve(int handle, off_t size, off_t length)
+{
+    if (length <= size)
+        return true;
+    if (!noFallocate) {
+        int result = 0;
+        do
+            result = ::fallocate(handle, FALLOC_FL_KEEP_SIZE, 0, length);
+        while (result != 0 && errno == EINTR);
+        if (result == 0)
+            return true;
+        if (errno != EOPNOTSUPP && errno != ENOSYS) {
+            ::ftruncate(handle, size); // gives back what it did reserve past the end
+            return false;
+        }
+    }
+    if (writeWhole(handle, QByteArray(int(length - size), '\0'), size))
+        return true;
+    ::ftruncate(handle, size);
+    return false;
+}
+
+// The bytes a call of the xattr family fills, asked for its size first; a list or value that
+// grows in between is asked for again.
+template <typename Call> bool attributeBytes(Call call, QByteArray *bytes)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0)
+            return false;
+        bytes->resize(int(size));
+        const ssize_t got = call(bytes->data(), size_t(bytes->size()));
+        if (got >= 0) {
+            bytes->resize(int(got));
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    return false;
+}
+
+// Every extended attribute of one file set on another: its ACL, the user's attributes, the
+// security labels where this user may set them. False when one of them cannot be set.
+bool copyAttributes(int from, int to)
+{
+    QByteArray names;
+    const auto list = [from](char *buffer, size_t size) {
+        return ::flistxattr(from, buffer, size);
+    };
+    if (!attributeBytes(list, &names))
+        return errno == ENOTSUP; // a file system without them
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value, current;
+        const auto valueOf = [&name](int handle) {
+            return [handle, &name](char *bytes, size_t size) {
+                return ::fgetxattr(handle, name.constData(), bytes, size);
+            };
+        };
+        if (!attributeBytes(valueOf(from), &value)) {
+            if (errno == ENODATA) // removed meanwhile
+                continue;
+            return false;
+        }
+        // The new file may have it already (a label the folder gives): setting it anew could be
+        // refused where it needs no change.
+        if (attributeBytes(valueOf(to), &current) && current == value)
+            continue;
+        if (::fsetxattr(to, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+            return false;
     }
     return true;
 }
@@ -125,7 +208,13 @@ FolderFile::Replacement FolderFile::replace(const QByteArray &content)
         return errno == EACCES || errno == EPERM ? Replacement::FolderRefused : Replacement::Failed;
 
     Replacement result = takeOwnerAndMode(handle);
-    if (result == Replacement::Replaced && (!writeWhole(handle, content) || ::fsync(handle) != 0))
+    if (result == Replacement::Replaced && !writeWhole(handle, content, 0))
+        result = Replacement::Failed;
+    // After the write, which would clear a file capability. The ACL of the service's account
+    // goes with the name, or the name is written in place.
+    if (result == Replacement::Replaced && !copyAttributes(m_file, handle))
+        result = Replacement::AttributesRefused;
+    if (result == Replacement::Replaced && ::fsync(handle) != 0)
         result = Replacement::Failed;
     if (closeHandle(handle) != 0 && result == Replacement::Replaced)
         result = Replacement::Failed;
@@ -150,19 +239,32 @@ FolderFile::Replacement FolderFile::takeOwnerAndMode(int handle) const
     return ::fchmod(handle, m_mode) == 0 ? Replacement::Replaced : Replacement::Failed;
 }
 
-bool FolderFile::writeInPlace(const QByteArray &content)
+bool FolderFile::writeInPlace(const QByteArray &content, const QByteArray &previous)
 {
     if (m_file < 0)
         return false;
     const int handle = ::openat(m_folder, m_name.constData(), O_WRONLY | nameFlags);
     if (handle < 0)
         return false;
-    // Truncated only once it shows as the file that was read.
+    // Written only once it shows as the file that was read, with this name alone: through a
+    // second name it would be a file elsewhere.
     struct stat status = {};
     bool ok = ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) &&
-              status.st_dev == m_device && status.st_ino == m_inode &&
-              ::ftruncate(handle, 0) == 0 && writeWhole(handle, content) && ::fsync(handle) == 0;
+              status.st_dev == m_device && status.st_ino == m_inode && status.st_nlink == 1 &&
+              reserve(handle, status.st_size, content.size());
+    if (ok) {
+        // Over the old bytes, then cut to length: cut first, the file would give back its room.
+        ok = writeWhole(handle, content, 0) && ::ftruncate(handle, content.size()) == 0 &&
+             ::fsync(handle) == 0;
+        if (!ok && writeWhole(handle, previous, 0) && ::ftruncate(handle, previous.size()) == 0)
+            ::fsync(handle);
+    }
     ok = closeHandle(handle) == 0 && ok;
     QByteArray written;
     return ok && read(content.size(), &written) && written == content;
+}
+
+void FolderFile::setNoFallocateForTests(bool noFallocateForTests)
+{
+    noFallocate = noFallocateForTests;
 }

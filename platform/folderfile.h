@@ -4,6 +4,7 @@
 // and only a regular file is taken. A replacement is made under a fresh name in the same folder
 // and renamed over the name, which replaces the name itself: whatever the name has been changed
 // to meanwhile, nothing outside the folder is written. Any thread; one thread per object.
+// setNoFallocateForTests is for a test alone, before any other thread uses a FolderFile.
 
 #include <QByteArray>
 #include <QString>
@@ -27,18 +28,24 @@ public:
 
     enum class Replacement {
         Replaced,
-        FolderRefused, // the folder takes no new file from this user
-        OwnerRefused,  // the new file cannot be given the old one's owner and group
+        FolderRefused,     // the folder takes no new file from this user
+        OwnerRefused,      // the new file cannot be given the old one's owner and group
+        AttributesRefused, // nor one of the old one's extended attributes (an ACL, a label)
         Failed,
     };
-    // A new file under a fresh name in the folder, given the owner, group and mode of the file
-    // that was opened, written, synced and renamed over the name. Only a Replaced leaves the new
-    // file behind.
+    // A new file under a fresh name in the folder, given the owner, group, mode and extended
+    // attributes of the file that was opened, written, synced and renamed over the name. Only a
+    // Replaced leaves the new file behind.
     Replacement replace(const QByteArray &content);
-    // Writes over the file that was opened, which keeps its owner and mode: through a handle on
-    // the name opened for writing without following a link, that must be the same file. Read back
-    // afterwards through the handle that was read, since a failed write is no longer undone.
-    bool writeInPlace(const QByteArray &content);
+    // Writes over the file that was opened, which keeps its owner, mode and attributes: through a
+    // handle on the name opened for writing without following a link, that must be the same file
+    // and have no other name. The space for the content is reserved first: when it cannot be, the
+    // file is left as it was; when the write fails after all, `previous` (the file as it was read)
+    // is written back. Read back afterwards through the handle that was read.
+    bool writeInPlace(const QByteArray &content, const QByteArray &previous);
+
+    // Reserves the space as on a file system without fallocate, by writing it.
+    static void setNoFallocateForTests(bool noFallocate);
 
 private:
     void close();

@@ -337,11 +337,13 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
     switch (file.replace(*serialized)) {
     case FolderFile::Replacement::Replaced:
         return TuioSaveResult::Saved;
-    // A folder the user may not write, or a file of another owner the user may write (a group's):
-    // written in place, it keeps its owner.
+    // A folder the user may not write, a file of another owner the user may write (a group's), or
+    // an attribute the user may not give a new file: written in place, it keeps them all.
     case FolderFile::Replacement::FolderRefused:
     case FolderFile::Replacement::OwnerRefused:
-        return file.writeInPlace(*serialized) ? TuioSaveResult::Saved : TuioSaveResult::WriteFailed;
+    case FolderFile::Replacement::AttributesRefused:
+        return file.writeInPlace(*serialized, bytes) ? TuioSaveResult::Saved
+                                                     : TuioSaveResult::WriteFailed;
     case FolderFile::Replacement::Failed:
         break;
     }

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 // What tests put in place of the real directory, boxes, dialogs and screens.
@@ -339,17 +340,56 @@ void setScreenRectForTests(std::function<QRect(int)> override)
     overrides().screen = std::move(override);
 }
 
-void centreOnMainScreen(QWidget *window)
+namespace {
+QMargins marginsAround(const QWidget *window)
 {
-    if (!window)
-        return;
-    const QRect screen = screenRect(mainScreenNumber);
-    QPoint topLeft = screen.center() - window->rect().center();
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
+// The window manager tells a window's frame only once the window is on the screen: before its
+// first opening the frame of a window already shown, decorated alike, stands in for it.
+// Otherwise the first opening would be placed as if it had no frame, and every later one lower.
+QMargins frameMarginsOf(const QWidget *window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
+    const QMargins own = marginsAround(window);
+    if (!own.isNull())
+        return own;
+    QWidgetList shown = QApplication::topLevelWidgets();
+    if (window->parentWidget())
+        shown.prepend(window->parentWidget()->window());
+    for (const QWidget *other : qAsConst(shown)) {
+        if (other != window && other->isVisible() &&
+            !(other->windowFlags() & Qt::FramelessWindowHint) &&
+            !marginsAround(other).isNull())
+            return marginsAround(other);
+    }
+    return QMargins();
+}
+} // namespace
+
+QPoint centredClientOrigin(const QRect &screen, const QSize &client, const QMargins &frame)
+{
+    const QSize outer = client.grownBy(frame);
+    QPoint topLeft(screen.left() + (screen.width() - outer.width()) / 2,
+                   screen.top() + (screen.height() - outer.height()) / 2);
     // A window larger than the screen keeps its top left corner on it: centred, its first
     // fields and its title bar would lie beyond the edge, out of reach.
     topLeft.setX(qMax(topLeft.x(), screen.left()));
     topLeft.setY(qMax(topLeft.y(), screen.top()));
-    window->move(topLeft);
+    return topLeft + QPoint(frame.left(), frame.top());
+}
+
+void centreOnMainScreen(QWidget *window)
+{
+    if (!window)
+        return;
+    const QPoint origin =
+        centredClientOrigin(screenRect(mainScreenNumber), window->size(), frameMarginsOf(window));
+    // The client area itself: move() would place the frame once it is known and the client area
+    // before, which differ by the title bar.
+    window->setGeometry(QRect(origin, window->size()));
 }
 
 bool dragAllowed()

@@ -3,6 +3,7 @@
 
 #include "link/translatorscope.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -104,9 +105,11 @@ void setSaveFileHandlerForTests(FileDialogHandler handler);
 QRect screenRect(int screenNumber);
 int screenNumberOf(const QWidget *widget);
 void setScreenRectForTests(std::function<QRect(int)> override);
-// Dialogs centre on the full rectangle of the main window's screen; one larger than the screen
-// keeps its top left corner on it.
+// Dialogs centre their frame on the full rectangle of the main window's screen, at the same
+// place at every opening; one larger than the screen keeps its frame's top left corner on it.
 void centreOnMainScreen(QWidget *window);
+// Where the client area of that size goes, given the frame's margins around it.
+QPoint centredClientOrigin(const QRect &screen, const QSize &client, const QMargins &frame);
 // Background drags move a window only while its screen is less than 900 pixels high.
 bool dragAllowed();
 

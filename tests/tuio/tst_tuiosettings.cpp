@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<TuioSettings>)
@@ -641,6 +643,39 @@ private slots:
             QCOMPARE(loadTuioSettings(file)->logLevel, QStringLiteral("1"));
         else
             QCOMPARE(readAll(file), exampleFile());
+    }
+
+    // The file carries an attribute the saving user may not give a new file (a security label
+    // only an administrator sets): the save writes in place, which keeps it, instead of
+    // replacing the file without it. The user is really the service's, in a child process: root
+    // with another file access may still set the label.
+    void aSaveKeepsAnAttributeItCannotCopy()
+    {
+        if (::geteuid() != 0)
+            QSKIP("setting a security attribute and saving as another user need root");
+        OwnedFolder owned;
+        QVERIFY(owned.make(serviceUser, serviceUser, 0644));
+        const QByteArray name = QFile::encodeName(owned.file);
+        if (::setxattr(name.constData(), "security.keep", "1", 1, 0) != 0)
+            QSKIP("the file system or its security module takes no such attribute");
+        const ino_t before = statusOf(owned.file).st_ino;
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(serviceGroup) != 0 || ::setuid(serviceUser) != 0)
+                ::_exit(100);
+            ::_exit(int(saveTuioSettings(owned.folder, edits())));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(TuioSaveResult::Saved));
+        QCOMPARE(statusOf(owned.file).st_ino, before);
+        char value[8] = {};
+        QCOMPARE(::getxattr(name.constData(), "security.keep", value, sizeof value), ssize_t(1));
+        QCOMPARE(value[0], '1');
+        QCOMPARE(entriesOf(owned.folder), QStringList{tuioSettingsFileName});
+        QCOMPARE(loadTuioSettings(owned.file)->logLevel, QStringLiteral("1"));
     }
 
     // Whoever may write the folder swaps the name for a link to a file elsewhere between the

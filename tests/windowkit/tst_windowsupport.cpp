@@ -85,10 +85,25 @@ QString confirmationYesText()
     setMessageBoxHandlerForTests({});
     return yes;
 }
+
+// Centres itself when shown, as the program's dialogs do.
+class CentredDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        centreOnMainScreen(this);
+        QDialog::showEvent(event);
+    }
+};
 } // namespace
 
 Q_DECLARE_METATYPE(BoxKind)
 Q_DECLARE_METATYPE(Owner)
+Q_DECLARE_METATYPE(QMargins)
 
 class tst_windowsupport : public QObject
 {
@@ -473,6 +488,66 @@ private slots:
         centreOnMainScreen(&window);
         setScreenRectForTests({});
         QCOMPARE(window.pos(), position);
+    }
+
+    // The frame, the client area grown by its margins, is centred; the client area goes inside
+    // it. A frame larger than the screen keeps its top left corner on the screen.
+    void centringPlacesTheFrame_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QPoint>("origin");
+        const QRect fullHd(0, 0, 1920, 1080);
+        // A title bar of 20 and borders of 1, as a window manager draws them.
+        const QMargins titled(1, 20, 1, 1);
+        QTest::newRow("no frame") << fullHd << QSize(471, 375) << QMargins() << QPoint(724, 352);
+        QTest::newRow("title bar and borders")
+            << fullHd << QSize(471, 375) << titled << QPoint(724, 362);
+        QTest::newRow("on a second screen")
+            << QRect(1920, 0, 1280, 1024) << QSize(400, 300) << titled << QPoint(2360, 371);
+        QTest::newRow("higher than the screen, title bar kept on it")
+            << QRect(0, 0, 1366, 768) << QSize(907, 760) << titled << QPoint(229, 20);
+        QTest::newRow("larger than a second screen")
+            << QRect(1280, 0, 1366, 768) << QSize(1409, 900) << titled << QPoint(1281, 20);
+    }
+    void centringPlacesTheFrame()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QPoint, origin);
+        QCOMPARE(centredClientOrigin(screen, client, frame), origin);
+    }
+
+    // A window shown, hidden and shown again opens where it opened first, its frame centred on
+    // the screen: before the first opening, the frame of the window already on the screen
+    // stands in for its own.
+    void aWindowOpensAtTheSamePlaceEachTime()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QWidget main;
+        main.setGeometry(screen.left() + 10, screen.top() + 30, 300, 200);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(main.frameGeometry() != main.geometry()); // the platform draws frames
+        CentredDialog dialog(&main);
+        setCloseButtonOnly(&dialog);
+        dialog.resize(471, 375);
+        QList<QRect> openings;
+        for (int opening = 0; opening < 3; ++opening) {
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            openings << dialog.geometry();
+            const QPoint offset = dialog.frameGeometry().center() - screen.center();
+            QVERIFY2(
+                offset.manhattanLength() <= 1,
+                qPrintable(
+                    QStringLiteral("frame off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+            dialog.hide();
+        }
+        QCOMPARE(openings.value(1), openings.value(0));
+        QCOMPARE(openings.value(2), openings.value(0));
     }
 
     // A box opens centred on the window it belongs to, a box without one on the screen; either
