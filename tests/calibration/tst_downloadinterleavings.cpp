@@ -1,7 +1,7 @@
 // Seeded interleavings of what the windows do over two or three simulated frames, on one
-// hand-moved time: commands, gain and calibration downloads, writes that time out or fail,
-// unplug and replug with the main window's scan after them, the probe of a frame plugged in,
-// and the product information window's deferred switch. Per frame it checks that:
+// hand-moved time: commands, gain and calibration downloads, writes that time out or fail, an
+// I/O thread held up in a write, unplug and replug with the main window's scan after them, the
+// probe of a frame plugged in, and the product information window's deferred switch. Per frame it checks that:
 // - a block's chunks reach only the frame that accepted it;
 // - reboots follow only blocks that frame took: two each, and two more after a finished
 //   calibration download; none of them is lost while the frame stays attached;
@@ -116,7 +116,7 @@ private:
     {
         usbcommuncation &link = f.rig.link;
         const int frame = int(random() % unsigned(frames));
-        const unsigned choice = random() % 10;
+        const unsigned choice = random() % 11;
         trace << QStringLiteral("%1 ms: action %2 frame %3; current %4, idle %5, probe %6")
                      .arg(now)
                      .arg(choice)
@@ -163,6 +163,10 @@ private:
         case 9:
             if (devices->count() > 1)
                 devices->setCurrentIndex(int(random() % unsigned(devices->count())));
+            break;
+        case 10:
+            f.rig.ioHeld = true;
+            ioReleaseAt = now + tickMs * (5 + int(random() % 150));
             break;
         }
     }
@@ -275,6 +279,10 @@ private:
                     f.rig.backend.interfaceAt(frame)->failNextWrites(0);
                     disturbedAt = now;
                 }
+            }
+            if (ioReleaseAt >= 0 && now >= ioReleaseAt) {
+                ioReleaseAt = -1;
+                f.rig.ioHeld = false;
             }
             if (scanDueAt >= 0 && now >= scanDueAt) {
                 scanDueAt = -1;
@@ -396,6 +404,7 @@ private:
     BlockWriteHeader gainHeader;
     qint64 now = 0;
     qint64 scanDueAt = -1;
+    qint64 ioReleaseAt = -1;
     qint64 disturbedAt = -1;
     int switchWaitMs = 0;
     QString failure;

@@ -609,20 +609,25 @@ private slots:
     // A probe of a frame plugged in between a block's end and its reboots closes the frame that
     // took the block and opens it again afterwards: the reboots it is owed wait and then reach
     // it, the link's two and the two the calibration download sends at its end, wherever that
-    // end falls; the probed frame gets none.
+    // end falls; the probed frame gets none. Until they have gone out a switch to another
+    // frame waits for them.
     void rebootsOwedToAFrameOutlastAProbe_data()
     {
+        QTest::addColumn<bool>("rebootsQueued"); // before the scan
         QTest::addColumn<bool>("writerOwes");
         QTest::addColumn<int>("writerEndsAtMs"); // after the scan
-        QTest::newRow("gain download") << false << 0;
+        QTest::newRow("gain download") << false << false << 0;
+        QTest::newRow("gain download, its reboots queued") << true << false << 0;
         QTest::newRow("calibration download, its end seen before the probe's first step")
-            << true << 10;
+            << false << true << 10;
         QTest::newRow("calibration download, its end seen while the new frame is asked")
-            << true << 120;
-        QTest::newRow("calibration download, its end seen after the probe") << true << 1000;
+            << false << true << 120;
+        QTest::newRow("calibration download, its end seen after the probe")
+            << false << true << 1000;
     }
     void rebootsOwedToAFrameOutlastAProbe()
     {
+        QFETCH(bool, rebootsQueued);
         QFETCH(bool, writerOwes);
         QFETCH(int, writerEndsAtMs);
         SimLink s;
@@ -640,12 +645,22 @@ private slots:
             s.link.expectRebootAfterDownload(*job);
         s.link.runPass(); // the whole block; its reboots are queued on the next pass
         QVERIFY(s.link.bulkState == usbcommuncation::BulkState::Finished);
+        if (rebootsQueued) {
+            s.link.runPass();
+            QCOMPARE(s.link.queuedReports(), 2);
+            QCOMPARE(s.link.bulkIdle.load(), 1);
+        }
 
         auto second = s.backend.addFrame();
         s.link.refreshDevices();
         QVERIFY(s.link.probeRunning());
+        QVERIFY(s.link.frameOwed());
         for (int t = 10; t <= 1500; t += 10) {
             s.run(10);
+            if (t == 120) {
+                QCOMPARE(s.currentPath(), second->path()); // asked
+                QVERIFY(s.link.frameOwed());
+            }
             if (writerOwes && t == writerEndsAtMs) {
                 QVERIFY(s.link.bulkJobOutcome(*job) == usbcommuncation::BulkState::Finished);
                 s.link.rebootAfterDownload(*job);

@@ -33,6 +33,9 @@ template <class Hooks = RecordingLinkHooks> struct SimulatedLinkRig
     qint64 elapsedMs = 0;
     // Off when a window's own timer runs the receive poll (the main window's).
     bool receivePoll = true;
+    // The I/O thread held up elsewhere (a write that takes its time): no pass runs, while the
+    // window thread goes on.
+    bool ioHeld = false;
     // Runs at the end of every tick, after the link's own work (the window rig's timers).
     std::function<void(int milliseconds)> afterTick;
 
@@ -52,7 +55,8 @@ template <class Hooks = RecordingLinkHooks> struct SimulatedLinkRig
         for (int t = 0; t < milliseconds; t += tickMs) {
             backend.advance(tickMs);
             elapsedMs += tickMs;
-            ioPasses();
+            if (!ioHeld)
+                ioPasses();
             if (receivePoll && elapsedMs % 20 == 0)
                 link.dataLink();
             if (timers) {
