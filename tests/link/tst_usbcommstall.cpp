@@ -157,6 +157,41 @@ private slots:
         QVERIFY(second->blockEvents().empty());
     }
 
+    // A block accepted while the I/O thread waits in a command write, and before it gets to the
+    // block the frame is unplugged and the scan opens the next frame: the block goes to neither,
+    // and the next frame gets no chunk and no reboot.
+    void blockAcceptedDuringAStalledCommandGoesToNoOtherFrame()
+    {
+        const auto block = std::make_unique<StallingBlock>();
+        StallingBlock &f = *block;
+        SimLink &s = f.s;
+        const std::shared_ptr<FrameSim> second = s.backend.addFrame();
+        QVERIFY(f.connect());
+        QCOMPARE(s.currentPath(), QByteArray("sim:frame0"));
+        second->clearReceived();
+        const int rebootsBefore = second->rebootCount();
+        f.frame->stallNextWrites(1, stallMs);
+        s.link.sendCommand(BOOT_CMD_READ_INFO, nullptr, 0);
+        s.link.start();
+        QVERIFY(f.frame->waitForStalledWrite(realWaitMs));
+        const std::optional<usbcommuncation::BulkJob> job = s.link.startBulkWrite(
+            1, int(f.block.size()), f.block.data(), int(f.block.size()), &f.header);
+        QVERIFY(job);
+
+        f.frame->unplug();
+        QVERIFY(s.link.refreshDevices());
+        QCOMPARE(s.currentPath(), QByteArray("sim:frame1"));
+        s.backend.advance(stallMs); // the command write comes back
+        QVERIFY(awaitIoThread([&] { return s.link.bulkJobOutcome(*job).has_value(); }));
+        QVERIFY(awaitIoThread([&] { return s.link.queuedReports() == 0; }));
+        QVERIFY(stopThread(s.link));
+        QVERIFY(s.link.bulkJobOutcome(*job) == usbcommuncation::BulkState::Abandoned);
+        QCOMPARE(s.link.bulkSent.load(), 0);
+        QCOMPARE(second->receivedCount(BLOCK_CALIBRATION), 0);
+        QVERIFY(second->blockEvents().empty());
+        QCOMPARE(second->rebootCount(), rebootsBefore);
+    }
+
     // A frame whose every write stalls for 5 s: the first chunk's time-out already exceeds the
     // bound without progress, so the block is abandoned there rather than tried 50 times.
     void blockOnAStalledFrameIsAbandoned()
