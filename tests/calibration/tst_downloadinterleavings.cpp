@@ -100,12 +100,20 @@ public:
             act();
             advance(tickMs * (1 + int(random() % 25)));
         }
-        // Everything plugged back in, scanned, and time for every job, probe and wait to end.
+        // No fault left, everything plugged back in, and time for every job, probe and wait to
+        // end. A probe whose frames all went unanswered keeps waiting for one: the scans find
+        // them again, as the technician's replug or double click would.
+        ioReleaseAt = now;
         for (int frame = 0; frame < frames; ++frame) {
+            ledger[size_t(frame)].failuresEndAt = std::min<qint64>(
+                ledger[size_t(frame)].failuresEndAt, now);
             if (!ledger[size_t(frame)].plugged)
                 plugIn(frame);
         }
-        advance(8000);
+        for (int round = 0; round < 2; ++round) {
+            scanDueAt = now;
+            advance(4000);
+        }
         if (failure.isEmpty())
             checkTheEnd();
         return failure;
