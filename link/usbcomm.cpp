@@ -410,22 +410,25 @@ std::optional<usbcommuncation::BulkState> usbcommuncation::bulkJobOutcome(BulkJo
             return std::nullopt;
         return bulkState.load();
     }
-    for (const EndedJob &ended : endedJobs) {
-        if (ended.job != 0 && ended.job == job)
-            return ended.state;
-    }
-    return BulkState::Abandoned; // nothing known: never to be taken for a finished one
+    const EndedJob *ended = endedJob(job);
+    // Nothing known: never to be taken for a finished one.
+    return ended ? ended->state : BulkState::Abandoned;
 }
 
 quint64 usbcommuncation::jobFrame(BulkJob job) const
 {
     if (job != 0 && job == bulkJob)
         return bulkFrame;
-    for (const EndedJob &ended : endedJobs) {
-        if (ended.job != 0 && ended.job == job)
-            return ended.frame;
-    }
-    return 0;
+    const EndedJob *ended = endedJob(job);
+    return ended ? ended->frame : 0;
+}
+
+const usbcommuncation::EndedJob *usbcommuncation::endedJob(BulkJob job) const
+{
+    const auto found = std::find_if(endedJobs.begin(), endedJobs.end(), [job](const EndedJob &e) {
+        return e.job != 0 && e.job == job;
+    });
+    return found == endedJobs.end() ? nullptr : &*found;
 }
 
 // ---- Block write --------------------------------------------------------------------------------

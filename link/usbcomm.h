@@ -395,6 +395,7 @@ private:
         quint64 frame = 0;
     };
     std::array<EndedJob, 8> endedJobs{};
+    const EndedJob *endedJob(BulkJob job) const;
     // GUI thread: the job whose writer still owes rebootAfterDownload; 0 when none is owed.
     BulkJob rebootOwedJob = 0;
     // Whether the gain table existed when the job started: the I/O thread reads this instead of
