@@ -12,6 +12,23 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace {
+// Two frames read and the product information window shown over them, frame 0 current; its
+// device list, or null when that did not come about.
+QComboBox *showProductInfo(FrameLinkFixture &f)
+{
+    f.start();
+    if (!f.runUntilRead())
+        return nullptr;
+    productInfoWindow = new subw_productInfo;
+    productInfoWindow->show();
+    auto *devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
+    const bool listed = f.runUntil(
+        [&] { return !productInfoWindow->statusPollRunning() && devices->count() == 2; });
+    return listed && f.rig.currentPath() == "sim:frame0" ? devices : nullptr;
+}
+} // namespace
+
 class tst_calibrationframeswitch : public QObject
 {
     Q_OBJECT
@@ -26,14 +43,8 @@ private slots:
     {
         QFETCH(int, pickAfterMs);
         FrameLinkFixture f(2);
-        f.start();
-        QVERIFY(f.runUntilRead());
-        productInfoWindow = new subw_productInfo;
-        productInfoWindow->show();
-        auto *devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
-        QVERIFY(f.runUntil(
-            [&] { return !productInfoWindow->statusPollRunning() && devices->count() == 2; }));
-        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame0"));
+        QComboBox *devices = showProductInfo(f);
+        QVERIFY(devices);
         const int rebootsBefore[2] = {f.sim.rebootCount(0), f.sim.rebootCount(1)};
 
         FakeDisplayInfo display;
@@ -65,13 +76,8 @@ private slots:
     void abandonedDownloadHoldsNoSwitch()
     {
         FrameLinkFixture f(2);
-        f.start();
-        QVERIFY(f.runUntilRead());
-        productInfoWindow = new subw_productInfo;
-        productInfoWindow->show();
-        auto *devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
-        QVERIFY(f.runUntil(
-            [&] { return !productInfoWindow->statusPollRunning() && devices->count() == 2; }));
+        QComboBox *devices = showProductInfo(f);
+        QVERIFY(devices);
 
         FakeDisplayInfo display;
         subw_calibrateConf settings(nullptr, &display);

@@ -65,6 +65,22 @@ QByteArray recordWithContinuationType(quint8 continuationType)
     return record;
 }
 
+// A whole calibration block for the frame's calibration region, kept alive while it is written.
+struct CalibrationWrite
+{
+    explicit CalibrationWrite(const FrameSim &frame)
+    {
+        header.blockType = BLOCK_CALIBRATION;
+        header.flashAddress = frame.regions().calibrationAddress;
+    }
+    std::optional<usbcommuncation::BulkJob> start(usbcommuncation &link)
+    {
+        return link.startBulkWrite(1, int(block.size()), block.data(), int(block.size()), &header);
+    }
+    std::vector<quint8> block = std::vector<quint8>(2048, 0x5A);
+    BlockWriteHeader header;
+};
+
 // A link over the scripted backend, for the faults the simulated frame does not have (nodes
 // that stop opening).
 struct ScriptedLink
@@ -585,12 +601,8 @@ private slots:
         QCOMPARE(s.currentPath(), first->path());
         second->clearReceived();
         const int secondReboots = second->rebootCount();
-        std::vector<quint8> block(2048, 0x5A);
-        BlockWriteHeader header;
-        header.blockType = BLOCK_CALIBRATION;
-        header.flashAddress = first->regions().calibrationAddress;
-        const std::optional<usbcommuncation::BulkJob> job =
-            s.link.startBulkWrite(1, 2048, block.data(), 2048, &header);
+        CalibrationWrite write(*first);
+        const std::optional<usbcommuncation::BulkJob> job = write.start(s.link);
         QVERIFY(job);
 
         first->unplug();
@@ -634,12 +646,8 @@ private slots:
         auto first = s.backend.addFrame();
         QVERIFY(s.connect());
         const int firstReboots = first->rebootCount();
-        std::vector<quint8> block(2048, 0x5A);
-        BlockWriteHeader header;
-        header.blockType = BLOCK_CALIBRATION;
-        header.flashAddress = first->regions().calibrationAddress;
-        const std::optional<usbcommuncation::BulkJob> job =
-            s.link.startBulkWrite(1, 2048, block.data(), 2048, &header);
+        CalibrationWrite write(*first);
+        const std::optional<usbcommuncation::BulkJob> job = write.start(s.link);
         QVERIFY(job);
         if (writerOwes)
             s.link.expectRebootAfterDownload(*job);
