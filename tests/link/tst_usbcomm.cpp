@@ -41,6 +41,13 @@ struct ConnectedLink
         link.runPass();
         return backend.takeWrites();
     }
+
+    // A second frame, listed but not opened: Devices[1].
+    void listSecondFrame()
+    {
+        backend.interfaces.push_back(frameInterface("/dev/hidraw5", inId, outId));
+        link.EnumerateHidDevice();
+    }
 };
 
 Bytes inputReport(quint8 id, quint8 type, int length = 64)
@@ -384,8 +391,7 @@ private slots:
         QFETCH(bool, duringChunk);
         QFETCH(bool, finished);
         ConnectedLink f;
-        f.backend.interfaces.push_back(frameInterface("/dev/hidraw5", inId, outId));
-        f.link.EnumerateHidDevice();
+        f.listSecondFrame();
         QCOMPARE(int(f.link.Devices.size()), 2);
         const auto openSecond = [&f] {
             f.link.Close_Current_Hid();
@@ -446,8 +452,7 @@ private slots:
         QFETCH(Afterwards, afterwards);
         QFETCH(bool, pending);
         ConnectedLink f;
-        f.backend.interfaces.push_back(frameInterface("/dev/hidraw5", inId, outId));
-        f.link.EnumerateHidDevice();
+        f.listSecondFrame();
         QVERIFY(!f.link.rebootAfterDownloadPending());
         f.backend.writeScript.assign(outcomes.begin(), outcomes.end());
         Bytes block(112, 0x5A);
@@ -793,8 +798,7 @@ private slots:
         QFETCH(int, reboots);
         QFETCH(int, deviceReady);
         ConnectedLink f;
-        f.backend.interfaces.push_back(frameInterface("/dev/hidraw5", inId, outId));
-        f.link.EnumerateHidDevice();
+        f.listSecondFrame();
         // The block whose end the download's reboots follow, with the link's own reboots.
         Bytes block(112, 0x5A);
         BlockWriteHeader header{BLOCK_CALIBRATION, BLOCK_FLAG, 0x4800};
