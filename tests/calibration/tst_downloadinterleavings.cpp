@@ -427,12 +427,25 @@ class tst_downloadinterleavings : public QObject
 {
     Q_OBJECT
 private slots:
-    void blocksAndRebootsStayWithTheirFrame()
+    // The seeds in rows of 50, each row well inside Qt Test's time limit for one row.
+    void blocksAndRebootsStayWithTheirFrame_data()
     {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        constexpr int rowSeeds = 50;
         const int first = environmentNumber("TOUCHFRAME_INTERLEAVING_FIRST_SEED", 1);
         const int seeds = environmentNumber("TOUCHFRAME_INTERLEAVING_SEEDS", 200);
+        for (int seed = first; seed < first + seeds; seed += rowSeeds) {
+            const int count = std::min(rowSeeds, first + seeds - seed);
+            QTest::addRow("seeds %d-%d", seed, seed + count - 1) << seed << count;
+        }
+    }
+    void blocksAndRebootsStayWithTheirFrame()
+    {
+        QFETCH(int, first);
+        QFETCH(int, count);
         QStringList failures;
-        for (int seed = first; seed < first + seeds; ++seed) {
+        for (int seed = first; seed < first + count; ++seed) {
             Interleaving interleaving{unsigned(seed)};
             const QString failure = interleaving.run();
             if (failure.isEmpty())
