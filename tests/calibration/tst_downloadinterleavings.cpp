@@ -10,7 +10,8 @@
 // - no deferred switch waits for long with nothing owed.
 // TOUCHFRAME_INTERLEAVING_SEEDS sets how many seeds run (200 by default),
 // TOUCHFRAME_INTERLEAVING_FIRST_SEED the first of them; with TOUCHFRAME_INTERLEAVING_TRACE set, a
-// failing seed prints what was done when.
+// failing seed prints what was done when. Thousands of seeds take longer than Qt Test's five
+// minutes for one test function: raise QTEST_FUNCTION_TIMEOUT (milliseconds) for them.
 
 #include "calibration/subw_calibrateconf.h"
 #include "platform/displayinfo.h"
@@ -427,7 +428,7 @@ class tst_downloadinterleavings : public QObject
 {
     Q_OBJECT
 private slots:
-    // The seeds in rows of 50, each row well inside Qt Test's time limit for one row.
+    // The seeds in rows of 50, so that a failing row names the seeds it holds.
     void blocksAndRebootsStayWithTheirFrame_data()
     {
         QTest::addColumn<int>("first");
