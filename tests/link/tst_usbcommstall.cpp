@@ -60,6 +60,14 @@ struct StallingBlock
     }
 
     QByteArray flash() const { return frame->flash(frame->regions().calibrationAddress, 2048); }
+
+    // A second frame beside the first, which stays current; null when the link did not come
+    // about so.
+    std::shared_ptr<FrameSim> connectWithSecondFrame()
+    {
+        const std::shared_ptr<FrameSim> second = s.backend.addFrame();
+        return connect() && s.currentPath() == frame->path() ? second : nullptr;
+    }
 };
 
 int committedBlocks(const FrameSim &frame)
@@ -138,9 +146,8 @@ private slots:
         const auto block = std::make_unique<StallingBlock>();
         StallingBlock &f = *block;
         SimLink &s = f.s;
-        const std::shared_ptr<FrameSim> second = s.backend.addFrame();
-        QVERIFY(f.connect());
-        QCOMPARE(s.currentPath(), QByteArray("sim:frame0"));
+        const std::shared_ptr<FrameSim> second = f.connectWithSecondFrame();
+        QVERIFY(second);
         const int rebootsBefore = second->rebootCount();
         CapturedOutput log;
         QVERIFY(f.run(1, stallMs));
@@ -165,9 +172,8 @@ private slots:
         const auto block = std::make_unique<StallingBlock>();
         StallingBlock &f = *block;
         SimLink &s = f.s;
-        const std::shared_ptr<FrameSim> second = s.backend.addFrame();
-        QVERIFY(f.connect());
-        QCOMPARE(s.currentPath(), QByteArray("sim:frame0"));
+        const std::shared_ptr<FrameSim> second = f.connectWithSecondFrame();
+        QVERIFY(second);
         second->clearReceived();
         const int rebootsBefore = second->rebootCount();
         f.frame->stallNextWrites(1, stallMs);
