@@ -62,6 +62,11 @@ bool WindowLinkHooks::signalViewActive() const
     return signalShowWindow && signalShowWindow->isActiveWindow();
 }
 
+void WindowLinkHooks::probeEnded()
+{
+    DeviceWindows::showLinkDevice();
+}
+
 void WindowLinkHooks::buildBoardList()
 {
     DeviceWindows::buildBoardList();

@@ -23,6 +23,7 @@ public:
     bool productInfoActive() const override;
     bool signalViewActive() const override;
     void buildBoardList() override;
+    void probeEnded() override;
     void setButtonsEnabled(bool enabled) override;
 
     bool signalViewLogOn() const override;

@@ -39,6 +39,12 @@ void buildBoardList()
         productInfoWindow->buildBoardList();
 }
 
+void showLinkDevice()
+{
+    if (productInfoWindow)
+        productInfoWindow->showLinkDevice();
+}
+
 bool productInfoActive()
 {
     return productInfoWindow && productInfoWindow->isActiveWindow();

@@ -19,4 +19,6 @@ bool gainTableExists();
 // The board list of the product information window, when that window exists.
 void buildBoardList();
 bool productInfoActive();
+// The product information window's device list names the device the link opened itself.
+void showLinkDevice();
 } // namespace DeviceWindows

@@ -215,6 +215,20 @@ void subw_productInfo::refreshDeviceList()
     if (!HIDSendThread)
         return;
     HIDSendThread->refreshDevices();
+    // A pick still waiting outlives the refill while its frame is listed.
+    fillDeviceList(pendingSwitch);
+}
+
+void subw_productInfo::showLinkDevice()
+{
+    // A pick still waiting names the device it opens once it is carried out.
+    if (!HIDSendThread || !isVisible() || refillingDeviceList || switchPending())
+        return;
+    fillDeviceList(QString());
+}
+
+void subw_productInfo::fillDeviceList(QString picked)
+{
     const bool outer = !refillingDeviceList;
     refillingDeviceList = true;
     const int previous = ui->cmbx_devices->currentIndex();
@@ -222,17 +236,34 @@ void subw_productInfo::refreshDeviceList()
     for (const HidDevice &device : HIDSendThread->Devices)
         ui->cmbx_devices->addItem(QString::fromLocal8Bit(device.path));
     const int count = ui->cmbx_devices->count();
-    if (count > 0 && HIDSendThread->currentDevice) {
-        const QString current = QString::fromLocal8Bit(HIDSendThread->currentDevice->path);
+    const bool keepPick = !picked.isEmpty() && ui->cmbx_devices->findText(picked) >= 0;
+    const QString wanted = keepPick ? picked : QString::fromLocal8Bit(workedWithPath());
+    if (count > 0 && !wanted.isEmpty()) {
+        const int before = ui->cmbx_devices->currentIndex();
         for (int i = 0; i < count; ++i) {
-            if (ui->cmbx_devices->itemText(i) == current)
+            if (ui->cmbx_devices->itemText(i) == wanted)
                 ui->cmbx_devices->setCurrentIndex(i);
         }
+        // The change handler did not run for the pick: its entry was selected already.
+        if (keepPick && ui->cmbx_devices->currentIndex() == before)
+            chooseDevice(picked);
     } else if (count > 0 && previous == -1) {
         ui->cmbx_devices->setCurrentIndex(0);
     }
     if (outer)
         refillingDeviceList = false;
+}
+
+bool subw_productInfo::listMatchesLink() const
+{
+    const std::vector<HidDevice> &listed = HIDSendThread->Devices;
+    if (ui->cmbx_devices->count() != int(listed.size()))
+        return false;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (ui->cmbx_devices->itemText(int(i)) != QString::fromLocal8Bit(listed[i].path))
+            return false;
+    }
+    return true;
 }
 
 void subw_productInfo::rereadOrRebuild()
@@ -261,12 +292,28 @@ void subw_productInfo::on_pushButton_refresh_clicked()
     rereadOrRebuild();
 }
 
-void subw_productInfo::on_cmbx_devices_currentIndexChanged(const QString &text)
+void subw_productInfo::on_cmbx_devices_currentIndexChanged(const QString &chosen)
 {
+    const QString text = chosen; // the refresh may refill the combo
     clickRefresh();
     const int count = ui->cmbx_devices->count();
     if (count == 0)
         clearDeviceInfo();
+    // The refresh rebuilt the list, or the link changed its list under this one (the probe
+    // dropped a device that did not answer): the list first, then the choice, while its frame is
+    // listed.
+    if (HIDSendThread && !refillingDeviceList && count > 0 &&
+        (!listMatchesLink() || ui->cmbx_devices->currentText() != text)) {
+        pendingSwitch.clear();
+        switchWaitTimer.stop();
+        fillDeviceList(text);
+        return;
+    }
+    chooseDevice(text);
+}
+
+void subw_productInfo::chooseDevice(const QString &text)
+{
     // A new choice replaces one still waiting.
     pendingSwitch.clear();
     switchWaitTimer.stop();
@@ -285,8 +332,17 @@ bool subw_productInfo::otherFrameChosen(const QString &text) const
     const int count = ui->cmbx_devices->count();
     if (count == 0 || count != int(HIDSendThread->Devices.size()))
         return false;
-    return !HIDSendThread->currentDevice ||
-           QString::fromLocal8Bit(HIDSendThread->currentDevice->path) != text;
+    const QByteArray worked = workedWithPath();
+    return worked.isEmpty() || QString::fromLocal8Bit(worked) != text;
+}
+
+QByteArray subw_productInfo::workedWithPath() const
+{
+    // While the probe asks a device, the frame worked with is the one it returns to.
+    const usbcommuncation &link = *HIDSendThread;
+    if (link.probeRunning())
+        return link.probeReturnPath();
+    return link.currentDevice ? link.currentDevice->path : QByteArray();
 }
 
 bool subw_productInfo::switchMustWait() const
@@ -295,6 +351,11 @@ bool subw_productInfo::switchMustWait() const
     // it, the link's and those its writer still owes; closing the frame under it would leave
     // half a block in its flash.
     usbcommuncation &link = *HIDSendThread;
+    // The probe asks the new devices and returns to the frame worked with: a pick follows once it
+    // has ended. When it cannot return, the pick takes its place; what was owed to a frame that
+    // did not come back is dropped, as when it leaves the list.
+    if (link.probeRunning())
+        return !link.probeCannotReturn() || link.bulkIdle != 1;
     return link.frameOwed() || (link.connected && link.queuedReports() > 0);
 }
 
@@ -309,27 +370,44 @@ void subw_productInfo::switchWaitTick()
     switchWaitTimer.stop();
     const QString chosen = pendingSwitch;
     pendingSwitch.clear();
-    // The list may have changed meanwhile: only the frame still chosen is opened.
-    if (ui->cmbx_devices->currentText() != chosen || !otherFrameChosen(chosen))
+    if (ui->cmbx_devices->currentText() != chosen)
         return;
-    switchToSelectedDevice();
+    // The link's list changed meanwhile: the frame still chosen is opened once the list shows
+    // it again.
+    if (!listMatchesLink()) {
+        fillDeviceList(chosen);
+        return;
+    }
+    if (otherFrameChosen(chosen))
+        switchToSelectedDevice();
 }
 
 void subw_productInfo::switchToSelectedDevice()
 {
-    HIDSendThread->Close_Current_Hid();
+    usbcommuncation &link = *HIDSendThread;
+    // Only a probe that cannot return gets here: the pick ends its retrying.
+    if (link.probeRunning())
+        link.stopProbe();
+    link.Close_Current_Hid();
     // The entry's place in the list names the device, never its text.
     const int index = ui->cmbx_devices->currentIndex();
-    if (index >= 0 && index < int(HIDSendThread->Devices.size()) &&
-        HIDSendThread->Open_Device(&HIDSendThread->Devices[size_t(index)])) {
-        HIDSendThread->panelConnect();
+    if (index >= 0 && index < int(link.Devices.size()) &&
+        link.Open_Device(&link.Devices[size_t(index)])) {
+        // Also after a switch that failed, or a probe that found nothing to open.
+        link.connected = 1;
+        link.panelConnect();
     } else {
-        HIDSendThread->panelUnconnect();
-        HIDSendThread->connected = 0;
+        link.panelUnconnect();
+        link.connected = 0;
+        {
+            // No device is open, so the list names none.
+            const QSignalBlocker blocker(ui->cmbx_devices);
+            ui->cmbx_devices->setCurrentIndex(-1);
+        }
         LanguageScope language;
         noticeBox(this, tr("设备无法打开！") + noticeBlanks);
     }
-    HIDSendThread->deviceReady = 0;
+    link.deviceReady = 0;
     startStatusPoll();
 }
 

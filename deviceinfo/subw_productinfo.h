@@ -30,6 +30,9 @@ public:
 
     // Rebuilds the device combo from the link's devices (after one scan of the link).
     void refreshDeviceList();
+    // The link opened a device itself (the end of a probe): the combo names it, unless a pick
+    // waits to be carried out.
+    void showLinkDevice();
     // Fills the fields from the link's records, clears them, or arranges a retry.
     void refreshDeviceInfo();
     // All ten fields read "N/A".
@@ -101,11 +104,21 @@ private:
     void mirrorSerialReport();
     // Re-read the frame, or rebuild the list when it lists one device twice.
     void rereadOrRebuild();
+    // Fills the combo from the link's devices and selects the pick (when it is listed) or the
+    // device the link works with; a pick left waiting is chosen again.
+    // By value: the refill clears pendingSwitch, which callers pass.
+    void fillDeviceList(QString picked);
+    // The combo lists the link's devices, in its order.
+    bool listMatchesLink() const;
+    // Opens the frame chosen now, or once what the link owes its frame is done.
+    void chooseDevice(const QString &text);
     // Closes the current frame and opens the one the combo shows, then reads it.
     void switchToSelectedDevice();
     // The combo's `text` names a frame other than the open one, in a list that matches the
     // link's devices.
     bool otherFrameChosen(const QString &text) const;
+    // The device the link works with, or returns to once its probe has ended; empty for none.
+    QByteArray workedWithPath() const;
     // While the link writes a block (or still sends what follows it) the frame stays open.
     bool switchMustWait() const;
     void switchWaitTick();

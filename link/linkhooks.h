@@ -34,6 +34,9 @@ public:
     virtual bool signalViewActive() const = 0;
     // Rebuilds the product information window's board list when that window exists.
     virtual void buildBoardList() = 0;
+    // The probe has ended on the device it opened: the product information window's device list
+    // names that one.
+    virtual void probeEnded() {}
     virtual void setButtonsEnabled(bool enabled) = 0;
 
     // AD recording: the signal view's switch and where the file name is shown.

@@ -537,6 +537,9 @@ bool usbcommuncation::openListed(HidDevice *device, bool asking)
     const HidHandle handle = backend->open(device->path, &error);
     if (handle == invalidHidHandle)
         return false;
+    // One frame handle at a time: a device opened over another would leave the first open.
+    if (currentDevice)
+        Close_Current_Hid();
     {
         std::lock_guard<std::mutex> lock(txMutex);
         device->handle = handle;
@@ -743,16 +746,26 @@ void usbcommuncation::probeStep()
             openFirstListed();
         if (!currentDevice) {
             connected = 0; // nothing open while it keeps trying
-            break;         // again on the next tick
+            probeReturnFailed = true;
+            break; // again on the next tick
         }
         connected = 1;
         panelConnect();
-        probeState = 0;
-        savedDevice.clear();
-        stopTimer(&probeTimer);
+        stopProbe();
+        if (hooks)
+            hooks->probeEnded();
         break;
     }
     }
+}
+
+void usbcommuncation::stopProbe()
+{
+    stopTimer(&probeTimer);
+    probeState = 0;
+    probeReturnFailed = false;
+    savedDevice.clear();
+    probedPath.clear();
 }
 
 void usbcommuncation::panelConnect()

@@ -150,6 +150,7 @@ public:
 
     // ---- Devices (GUI thread; changes of the current device under txMutex, held briefly) ------
     void EnumerateHidDevice();
+    // Closes the device open before, once the new one has opened: one frame handle at a time.
     bool Open_Device(HidDevice *device);
     // Never waits for a read or write in progress: the I/O thread closes such a handle when its
     // call returns.
@@ -169,6 +170,20 @@ public:
     // One step of the probe (probeTimer runs it every 50 ms; tests call it directly).
     void probeStep();
     bool probeRunning() const { return probeTimer != 0; }
+    // The probe's last step has tried to open the device it returns to and found nothing that
+    // opens; it tries again every 50 ms.
+    bool probeCannotReturn() const { return probeRunning() && probeReturnFailed; }
+    // The device a running probe returns to: the one open when it began; empty when none was
+    // (it then opens the first that opens).
+    QByteArray probeReturnPath() const
+    {
+        if (probeState != 0)
+            return savedDevice;
+        return currentDevice ? currentDevice->path : QByteArray();
+    }
+    // Ends the probe where it stands, with whatever device is open; a switch the user makes while
+    // the probe cannot return takes its place.
+    void stopProbe();
     // The connect step: report mode, and the status query unless a window that reads the frame
     // itself is active.
     void panelConnect();
@@ -274,6 +289,7 @@ public:
     int probeState = 0;     // 0..4
     QByteArray savedDevice; // path of the device open when a probe began
     QByteArray probedPath;  // the device the probe asked last
+    bool probeReturnFailed = false;
     int statusStep = 0;     // next status query step; shared with the windows that step it
     int probeTimer = 0;     // timer ids, 0 while idle
     int statusTimer = 0;

@@ -968,6 +968,18 @@ void FrameSim::failNextWrites(int count, HidIoStatus status)
     m_failStatus = status;
 }
 
+void FrameSim::refuseOpens(bool refuse)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refuseOpens = refuse;
+}
+
+bool FrameSim::opensRefused() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_refuseOpens;
+}
+
 void FrameSim::shortenNextWrites(int count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -1033,6 +1045,12 @@ std::vector<FrameSim::ReceivedReport> FrameSim::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
+}
+
+int FrameSim::receivedTotal() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_received.size());
 }
 
 int FrameSim::receivedCount(quint8 command) const

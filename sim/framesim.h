@@ -185,6 +185,10 @@ public:
     // How long a stalled write waits in real time at most under the manual clock.
     static constexpr int stallSafetyMs = 30000;
     void shortenNextWrites(int count);
+    // A node that stays listed but cannot be opened (taken by another program, a driver
+    // hiccup): opens fail while this is on; handles already open keep working.
+    void refuseOpens(bool refuse);
+    bool opensRefused() const;
     void unplug();
     void plugIn();
     void injectStreamFault(StreamFault fault, int frames = 1);
@@ -199,6 +203,9 @@ public:
     std::vector<ReceivedReport> received() const;
     // Received reports whose command byte is `command` (0x11 for reboots, ...).
     int receivedCount(quint8 command) const;
+    // All reports received so far, cheaply: a test that checks on every tick recounts only when
+    // this has moved.
+    int receivedTotal() const;
     // The mode bytes of the last report-mode command (00 00, 03 AA, ...), empty before any.
     QByteArray lastModeBytes() const;
     void clearReceived();
@@ -316,6 +323,7 @@ private:
     int m_failWrites = 0;
     HidIoStatus m_failStatus = HidIoStatus::Timeout;
     int m_shortWrites = 0;
+    bool m_refuseOpens = false;
     std::deque<StreamFault> m_streamFaults;
 
     int m_rebootCount = 0;

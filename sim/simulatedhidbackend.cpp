@@ -138,7 +138,7 @@ HidHandle SimulatedHidBackend::open(const QByteArray &path, QString *error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto &device : m_interfaces) {
-        if (device->path() == path && device->isPresent()) {
+        if (device->path() == path && device->isPresent() && !device->opensRefused()) {
             const HidHandle handle = m_nextHandle++;
             m_handles[handle] = OpenHandle{device, device->epoch()};
             return handle;
@@ -147,6 +147,12 @@ HidHandle SimulatedHidBackend::open(const QByteArray &path, QString *error)
     if (error)
         *error = QStringLiteral("no simulated device at %1").arg(QString::fromLatin1(path));
     return invalidHidHandle;
+}
+
+int SimulatedHidBackend::openHandleCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_handles.size());
 }
 
 void SimulatedHidBackend::close(HidHandle handle)

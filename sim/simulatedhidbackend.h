@@ -58,6 +58,8 @@ public:
     void setInstantTimeouts(bool on) { m_instantTimeouts.store(on); }
     // Runs due work and reports presence changes now.
     void pumpAll();
+    // Handles opened and not yet closed, dead ones (their device went) included.
+    int openHandleCount() const;
 
     std::vector<HidInterfaceInfo> enumerate() override;
     HidHandle open(const QByteArray &path, QString *error) override;

@@ -39,6 +39,7 @@ public:
     bool gainTableExists() const override { return DeviceWindows::gainTableExists(); }
     bool productInfoActive() const override { return DeviceWindows::productInfoActive(); }
     void buildBoardList() override { DeviceWindows::buildBoardList(); }
+    void probeEnded() override { DeviceWindows::showLinkDevice(); }
 };
 
 // Time the link needs to read a frame after a scan: a 50 ms probe, eight 100 ms status steps and
