@@ -164,8 +164,8 @@ bool copyAttributes(int from, int to)
 // false where the file system does not tell.
 bool keepsItsNames(int handle, struct statx *status)
 {
-    if (::statx(handle, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MODE | STATX_UID,
-                status) != 0)
+    const unsigned wanted = STATX_MODE | STATX_UID;
+    if (::statx(handle, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, wanted, status) != 0)
         return false;
     const __u64 fixed = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
     return (status->stx_attributes & status->stx_attributes_mask & fixed) != 0;
@@ -291,8 +291,7 @@ FolderFile::Replacement FolderFile::replace(const QByteArray &content)
         result = Replacement::Failed;
     if (result == Replacement::Replaced &&
         ::renameat(m_folder, fresh.constData(), m_folder, m_name.constData()) != 0)
-        result = errno == EPERM || errno == EACCES ? Replacement::NameRefused
-                                                   : Replacement::Failed;
+        result = errno == EPERM || errno == EACCES ? Replacement::NameRefused : Replacement::Failed;
     if (result != Replacement::Replaced)
         ::unlinkat(m_folder, fresh.constData(), 0);
     return result;
