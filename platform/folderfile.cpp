@@ -28,7 +28,7 @@ std::function<int(int)> &syncForTests()
     return sync;
 }
 
-bool sync(int handle)
+bool syncFile(int handle)
 {
     return (syncForTests() ? syncForTests()(handle) : ::fsync(handle)) == 0;
 }
@@ -262,7 +262,7 @@ FolderFile::Replacement FolderFile::replace(const QByteArray &content)
 {
     if (m_file < 0)
         return Replacement::Failed;
-    // A new file in a folder that refuses the rename would mostly stay there for good.
+    // Where the rename is refused, so mostly is the new file's removal: none is made there.
     if (!nameCanBeReplaced())
         return Replacement::NameRefused;
     QByteArray fresh;
@@ -285,7 +285,7 @@ FolderFile::Replacement FolderFile::replace(const QByteArray &content)
     // CAP_FSETID, the set-id bits.
     if (result == Replacement::Replaced)
         result = takeAttributesAndMode(handle);
-    if (result == Replacement::Replaced && !sync(handle))
+    if (result == Replacement::Replaced && !syncFile(handle))
         result = Replacement::Failed;
     if (closeHandle(handle) != 0 && result == Replacement::Replaced)
         result = Replacement::Failed;
@@ -356,10 +356,10 @@ bool FolderFile::writeInPlace(const QByteArray &content, const QByteArray &previ
     if (ok) {
         // Over the old bytes, synced, then cut to length: the room a cut gives back may be taken
         // at once, and writing the old bytes back must never need it.
-        ok = writeWhole(handle, content, 0) && sync(handle) &&
-             ::ftruncate(handle, content.size()) == 0 && sync(handle);
+        ok = writeWhole(handle, content, 0) && syncFile(handle) &&
+             ::ftruncate(handle, content.size()) == 0 && syncFile(handle);
         if (!ok && writeWhole(handle, previous, 0) && ::ftruncate(handle, previous.size()) == 0)
-            sync(handle);
+            syncFile(handle);
     }
     ok = closeHandle(handle) == 0 && ok;
     QByteArray written;
