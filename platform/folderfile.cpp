@@ -3,10 +3,15 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <linux/capability.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -16,6 +21,21 @@ namespace {
 constexpr int nameFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 std::atomic<bool> noFallocate{false};
+
+std::function<int(int)> &syncForTests()
+{
+    static std::function<int(int)> sync;
+    return sync;
+}
+
+bool syncFile(int handle)
+{
+    return (syncForTests() ? syncForTests()(handle) : ::fsync(handle)) == 0;
+}
+
+// The access ACL the kernel keeps in the mode's place, and gives a new file from its folder's
+// default ACL.
+constexpr char accessAcl[] = "system.posix_acl_access";
 
 bool writeWhole(int handle, const QByteArray &content, off_t offset)
 {
@@ -77,19 +97,48 @@ template <typename Call> bool attributeBytes(Call call, QByteArray *bytes)
     return false;
 }
 
+// The names of a file's extended attributes this user may see; none on a file system without them.
+bool attributeNames(int handle, QList<QByteArray> *names)
+{
+    QByteArray bytes;
+    const auto list = [handle](char *buffer, size_t size) {
+        return ::flistxattr(handle, buffer, size);
+    };
+    names->clear();
+    if (!attributeBytes(list, &bytes))
+        return errno == ENOTSUP;
+    for (const QByteArray &name : bytes.split('\0')) {
+        if (!name.isEmpty())
+            names->append(name);
+    }
+    return true;
+}
+
+// Every extended attribute of `to` that `from` lacks removed, the access ACL first: a new file
+// has the folder's default ACL, and while it has one, fchmod sets the ACL's mask instead of the
+// group's bits. False when one of them stays.
+bool removeAttributesLacking(int from, int to)
+{
+    QList<QByteArray> kept, names;
+    if (!attributeNames(from, &kept) || !attributeNames(to, &names))
+        return false;
+    std::stable_partition(names.begin(), names.end(),
+                          [](const QByteArray &name) { return name == accessAcl; });
+    for (const QByteArray &name : qAsConst(names)) {
+        if (!kept.contains(name) && ::fremovexattr(to, name.constData()) != 0 && errno != ENODATA)
+            return false;
+    }
+    return true;
+}
+
 // Every extended attribute of one file set on another: its ACL, the user's attributes, the
 // security labels where this user may set them. False when one of them cannot be set.
 bool copyAttributes(int from, int to)
 {
-    QByteArray names;
-    const auto list = [from](char *buffer, size_t size) {
-        return ::flistxattr(from, buffer, size);
-    };
-    if (!attributeBytes(list, &names))
-        return errno == ENOTSUP; // a file system without them
-    for (const QByteArray &name : names.split('\0')) {
-        if (name.isEmpty())
-            continue;
+    QList<QByteArray> names;
+    if (!attributeNames(from, &names))
+        return false;
+    for (const QByteArray &name : qAsConst(names)) {
         QByteArray value, current;
         const auto valueOf = [&name](int handle) {
             return [handle, &name](char *bytes, size_t size) {
@@ -109,6 +158,25 @@ bool copyAttributes(int from, int to)
             return false;
     }
     return true;
+}
+
+// Whether an append-only or immutable flag keeps the names of a folder, or the file its name;
+// false where the file system does not tell.
+bool keepsItsNames(int handle, struct statx *status)
+{
+    const unsigned wanted = STATX_MODE | STATX_UID;
+    if (::statx(handle, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, wanted, status) != 0)
+        return false;
+    const __u64 fixed = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+    return (status->stx_attributes & status->stx_attributes_mask & fixed) != 0;
+}
+
+bool hasOwnerOverride()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capget, &header, data) == 0 &&
+           (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
 int closeHandle(int handle)
@@ -194,6 +262,9 @@ FolderFile::Replacement FolderFile::replace(const QByteArray &content)
 {
     if (m_file < 0)
         return Replacement::Failed;
+    // Where the rename is refused, so mostly is the new file's removal: none is made there.
+    if (!nameCanBeReplaced())
+        return Replacement::NameRefused;
     QByteArray fresh;
     int handle = -1;
     for (int attempt = 0; attempt < 100 && handle < 0; ++attempt) {
@@ -207,28 +278,43 @@ FolderFile::Replacement FolderFile::replace(const QByteArray &content)
     if (handle < 0)
         return errno == EACCES || errno == EPERM ? Replacement::FolderRefused : Replacement::Failed;
 
-    Replacement result = takeOwnerAndMode(handle);
+    Replacement result = takeOwner(handle);
     if (result == Replacement::Replaced && !writeWhole(handle, content, 0))
         result = Replacement::Failed;
-    // After the write, which would clear a file capability. The ACL of the service's account
-    // goes with the name, or the name is written in place.
-    if (result == Replacement::Replaced && !copyAttributes(m_file, handle))
-        result = Replacement::AttributesRefused;
-    if (result == Replacement::Replaced && ::fsync(handle) != 0)
+    // After the write, which would clear a file capability and, written by a user without
+    // CAP_FSETID, the set-id bits.
+    if (result == Replacement::Replaced)
+        result = takeAttributesAndMode(handle);
+    if (result == Replacement::Replaced && !syncFile(handle))
         result = Replacement::Failed;
     if (closeHandle(handle) != 0 && result == Replacement::Replaced)
         result = Replacement::Failed;
     if (result == Replacement::Replaced &&
         ::renameat(m_folder, fresh.constData(), m_folder, m_name.constData()) != 0)
-        result = Replacement::Failed;
+        result = errno == EPERM || errno == EACCES ? Replacement::NameRefused : Replacement::Failed;
     if (result != Replacement::Replaced)
         ::unlinkat(m_folder, fresh.constData(), 0);
     return result;
 }
 
+// Append-only and immutable flags are checked on the folder and the file; a sticky folder lets
+// only the folder's owner, the file's (whom the new file is given to) or a user with CAP_FOWNER
+// rename over the name or remove the new file.
+bool FolderFile::nameCanBeReplaced() const
+{
+    struct statx folder = {}, file = {};
+    if (keepsItsNames(m_folder, &folder) || keepsItsNames(m_file, &file))
+        return false;
+    if (!(folder.stx_mask & STATX_MODE) || !(folder.stx_mode & S_ISVTX))
+        return true;
+    // The file system checks the file access user, which is the effective one unless changed.
+    const uid_t user = uid_t(::setfsuid(uid_t(-1)));
+    return user == folder.stx_uid || user == m_owner || hasOwnerOverride();
+}
+
 // The service may run as its own user and read the file alone: a replacement of root's would
-// shut it out. chown clears the set-id bits, so the mode comes after it.
-FolderFile::Replacement FolderFile::takeOwnerAndMode(int handle) const
+// shut it out.
+FolderFile::Replacement FolderFile::takeOwner(int handle) const
 {
     struct stat status = {};
     if (::fstat(handle, &status) != 0)
@@ -236,7 +322,22 @@ FolderFile::Replacement FolderFile::takeOwnerAndMode(int handle) const
     if ((status.st_uid != m_owner || status.st_gid != m_group) &&
         ::fchown(handle, m_owner, m_group) != 0)
         return errno == EPERM ? Replacement::OwnerRefused : Replacement::Failed;
-    return ::fchmod(handle, m_mode) == 0 ? Replacement::Replaced : Replacement::Failed;
+    return Replacement::Replaced;
+}
+
+// The mode last: chown and the write clear the set-id bits, and only once the folder's default
+// ACL is gone does fchmod set the group's bits. The ACL of the service's account goes with the
+// name, or the name is written in place.
+FolderFile::Replacement FolderFile::takeAttributesAndMode(int handle) const
+{
+    if (!removeAttributesLacking(m_file, handle) || !copyAttributes(m_file, handle))
+        return Replacement::AttributesRefused;
+    struct stat status = {};
+    if (::fchmod(handle, m_mode) != 0 || ::fstat(handle, &status) != 0)
+        return Replacement::Failed;
+    // A set-group-id bit for a group the user is not in is dropped without an error.
+    return (status.st_mode & 07777) == m_mode ? Replacement::Replaced
+                                              : Replacement::AttributesRefused;
 }
 
 bool FolderFile::writeInPlace(const QByteArray &content, const QByteArray &previous)
@@ -253,11 +354,12 @@ bool FolderFile::writeInPlace(const QByteArray &content, const QByteArray &previ
               status.st_dev == m_device && status.st_ino == m_inode && status.st_nlink == 1 &&
               reserve(handle, status.st_size, content.size());
     if (ok) {
-        // Over the old bytes, then cut to length: cut first, the file would give back its room.
-        ok = writeWhole(handle, content, 0) && ::ftruncate(handle, content.size()) == 0 &&
-             ::fsync(handle) == 0;
+        // Over the old bytes, synced, then cut to length: the room a cut gives back may be taken
+        // at once, and writing the old bytes back must never need it.
+        ok = writeWhole(handle, content, 0) && syncFile(handle) &&
+             ::ftruncate(handle, content.size()) == 0 && syncFile(handle);
         if (!ok && writeWhole(handle, previous, 0) && ::ftruncate(handle, previous.size()) == 0)
-            ::fsync(handle);
+            syncFile(handle);
     }
     ok = closeHandle(handle) == 0 && ok;
     QByteArray written;
@@ -267,4 +369,9 @@ bool FolderFile::writeInPlace(const QByteArray &content, const QByteArray &previ
 void FolderFile::setNoFallocateForTests(bool noFallocateForTests)
 {
     noFallocate = noFallocateForTests;
+}
+
+void FolderFile::setSyncForTests(std::function<int(int)> syncForTest)
+{
+    syncForTests() = std::move(syncForTest);
 }

@@ -337,9 +337,12 @@ TuioSaveResult saveTuioSettings(const QString &serviceFolder, const TuioSettings
     switch (file.replace(*serialized)) {
     case FolderFile::Replacement::Replaced:
         return TuioSaveResult::Saved;
-    // A folder the user may not write, a file of another owner the user may write (a group's), or
-    // an attribute the user may not give a new file: written in place, it keeps them all.
+    // A folder the user may not write or whose names stay (append-only, or sticky and another's),
+    // a file of another owner the user may write (a group's), or an attribute the user may not
+    // give a new file: written in place, it keeps its owner, group and ACL (a write clears a file
+    // capability, see FolderFile::writeInPlace).
     case FolderFile::Replacement::FolderRefused:
+    case FolderFile::Replacement::NameRefused:
     case FolderFile::Replacement::OwnerRefused:
     case FolderFile::Replacement::AttributesRefused:
         return file.writeInPlace(*serialized, bytes) ? TuioSaveResult::Saved

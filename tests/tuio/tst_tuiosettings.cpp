@@ -4,6 +4,7 @@
 
 #include "heldpipe.h"
 #include "hostilesettings.h"
+#include "support/folderflag.h"
 #include "tuio/tuiosettings.h"
 
 #include <QDir>
@@ -676,6 +677,25 @@ private slots:
         QCOMPARE(value[0], '1');
         QCOMPARE(entriesOf(owned.folder), QStringList{tuioSettingsFileName});
         QCOMPARE(loadTuioSettings(owned.file)->logLevel, QStringLiteral("1"));
+    }
+
+    // An append-only folder takes a new file but lets it neither be renamed over the name nor be
+    // removed again: the save writes in place, once and again, and leaves nothing behind.
+    void saveIntoAnAppendOnlyFolderWritesInPlace()
+    {
+        if (::geteuid() != 0)
+            QSKIP("flagging a folder append-only needs root");
+        Folder folder;
+        QVERIFY(folder.write(exampleFile()));
+        const ino_t before = statusOf(folder.file()).st_ino;
+        const FolderFlag appendOnly(folder.path(), FS_APPEND_FL);
+        if (!appendOnly.isSet())
+            QSKIP("the file system takes no append-only flag");
+        QCOMPARE(saveTuioSettings(folder.path(), edits()), TuioSaveResult::Saved);
+        QCOMPARE(saveTuioSettings(folder.path(), edits()), TuioSaveResult::Saved);
+        QCOMPARE(statusOf(folder.file()).st_ino, before);
+        QCOMPARE(entriesOf(folder.path()), QStringList{tuioSettingsFileName});
+        QCOMPARE(loadTuioSettings(folder.file())->logLevel, QStringLiteral("1"));
     }
 
     // Whoever may write the folder swaps the name for a link to a file elsewhere between the
