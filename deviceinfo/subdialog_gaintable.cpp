@@ -446,21 +446,35 @@ void subDialog_gainTable::addBoardRow(int row, const QString &label)
     powerBoxes[size_t(row)] = newSpinBox(int(MAX_TRANSMIT_POWER), spareBoxes);
 }
 
+QStringList subDialog_gainTable::boardRowLabels() const
+{
+    QStringList labels;
+    const QTableWidget *table = ui->gainTableCur;
+    for (int row = 0; row < table->rowCount(); ++row)
+        labels << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
+    return labels;
+}
+
 void subDialog_gainTable::rebuildBoardRows()
 {
     LanguageScope language;
-    ui->gainTableCur->setRowCount(0);
     const int boards = productInfoWindow
                            ? int(productInfoWindow->xPcbCount) + int(productInfoWindow->yPcbCount)
                            : 0;
-    if (boards > GAIN_BOARD_COUNT)
-        return;
     const int yBoards = productInfoWindow ? productInfoWindow->yPcbCount : 0;
-    for (int row = 0; row < boards; ++row) {
-        const QString label =
-            row < yBoards ? QStringLiteral("%1 [YAxis:%2]").arg(row + 1).arg(row + 1)
-                          : QStringLiteral("%1 [XAxis:%2]").arg(row + 1).arg(row - yBoards + 1);
-        addBoardRow(row, label);
+    QStringList labels;
+    for (int row = 0; row < boards && boards <= GAIN_BOARD_COUNT; ++row)
+        labels << (row < yBoards
+                       ? QStringLiteral("%1 [YAxis:%2]").arg(row + 1).arg(row + 1)
+                       : QStringLiteral("%1 [XAxis:%2]").arg(row + 1).arg(row - yBoards + 1));
+    // Every read of the frame comes here: the rows stay while the boards are the same, instead
+    // of a hundred and more spin boxes made anew each time.
+    if (boardRowLabels() != labels) {
+        ui->gainTableCur->setRowCount(0);
+        if (boards > GAIN_BOARD_COUNT)
+            return;
+        for (int row = 0; row < boards; ++row)
+            addBoardRow(row, labels.at(row));
     }
     applyTexts(language);
 

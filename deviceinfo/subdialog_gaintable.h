@@ -114,6 +114,7 @@ private:
     void setRecordWidgetsEnabled(bool factoryInForce);
     void showNotConnectedNotice();
     void addBoardRow(int row, const QString &label);
+    QStringList boardRowLabels() const;
     void startRead();
 
     std::unique_ptr<Ui::subDialog_gainTable> ui;

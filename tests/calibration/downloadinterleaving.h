@@ -161,12 +161,12 @@ private:
         const int frame = int(random() % unsigned(frames));
         const unsigned choice = random() % 13;
         note(QStringLiteral("%1 ms: action %2 frame %3; current %4, idle %5, probe %6")
-                     .arg(now)
-                     .arg(choice)
-                     .arg(frame)
-                     .arg(QString::fromLatin1(f.rig.currentPath()))
-                     .arg(link().bulkIdle.load())
-                     .arg(link().probeRunning() ? link().probeState : -1));
+                 .arg(now)
+                 .arg(choice)
+                 .arg(frame)
+                 .arg(QString::fromLatin1(f.rig.currentPath()))
+                 .arg(link().bulkIdle.load())
+                 .arg(link().probeRunning() ? link().probeState : -1));
         switch (choice) {
         case 0:
         case 1:
@@ -236,18 +236,17 @@ private:
             scanNow();
         }
         const int step = int(random() % 5);
-        for (int t = 0; t < 40 && failure.isEmpty() && link().probeRunning() &&
-                        link().probeState != step;
-             ++t)
+        for (int t = 0;
+             t < 40 && failure.isEmpty() && link().probeRunning() && link().probeState != step; ++t)
             advance(tickMs);
         if (!link().probeRunning() || !failure.isEmpty())
             return;
-        const int worked = frameNumber(link().savedDevice.isEmpty() ? f.rig.currentPath()
-                                                                    : link().savedDevice);
+        const int worked =
+            frameNumber(link().savedDevice.isEmpty() ? f.rig.currentPath() : link().savedDevice);
         note(QStringLiteral("%1 ms: probe step %2, returning to frame %3")
-                     .arg(now)
-                     .arg(link().probeState)
-                     .arg(worked));
+                 .arg(now)
+                 .arg(link().probeState)
+                 .arg(worked));
         switch (random() % 5) {
         case 0:
         case 1:
@@ -293,10 +292,10 @@ private:
         }
         noticesAtPick = f.notices.size();
         note(QStringLiteral("%1 ms: picked %2, current %3, switch waits %4")
-                     .arg(now)
-                     .arg(QString::fromLatin1(pickedPath))
-                     .arg(QString::fromLatin1(f.rig.currentPath()))
-                     .arg(productInfoWindow->switchPending()));
+                 .arg(now)
+                 .arg(QString::fromLatin1(pickedPath))
+                 .arg(QString::fromLatin1(f.rig.currentPath()))
+                 .arg(productInfoWindow->switchPending()));
     }
 
     void refuseOpens(int frame, int milliseconds)
@@ -320,10 +319,10 @@ private:
             const int current = frameNumber(f.rig.currentPath());
             commands.push_back({sequence, now, current < 0 || !ledger[size_t(current)].plugged});
             note(QStringLiteral("%1 ms: command %2 queued for %3, %4 queued")
-                         .arg(now)
-                         .arg(sequence)
-                         .arg(QString::fromLatin1(f.rig.currentPath()))
-                         .arg(link().queuedReports()));
+                     .arg(now)
+                     .arg(sequence)
+                     .arg(QString::fromLatin1(f.rig.currentPath()))
+                     .arg(link().queuedReports()));
         }
     }
 
@@ -335,9 +334,8 @@ private:
         gainBlock.assign(map.paramBlockSize, quint8(random()));
         gainHeader = BlockWriteHeader{BLOCK_USER_PARAM, BLOCK_FLAG, map.userParamAddress};
         const int current = frameNumber(f.rig.currentPath());
-        if (const std::optional<usbcommuncation::BulkJob> job =
-                link().startBulkWrite(1, int(gainBlock.size()), gainBlock.data(),
-                                      int(gainBlock.size()), &gainHeader))
+        if (const std::optional<usbcommuncation::BulkJob> job = link().startBulkWrite(
+                1, int(gainBlock.size()), gainBlock.data(), int(gainBlock.size()), &gainHeader))
             accepted({*job, current, false});
     }
 
@@ -411,8 +409,8 @@ private:
                 link().panelUnconnect();
         }
         note(QStringLiteral("%1 ms: scan; current %2")
-                     .arg(now)
-                     .arg(QString::fromLatin1(f.rig.currentPath())));
+                 .arg(now)
+                 .arg(QString::fromLatin1(f.rig.currentPath())));
     }
 
     void advance(int milliseconds)
@@ -498,10 +496,10 @@ private:
             const bool writerReboots =
                 job.calibration && *outcome == usbcommuncation::BulkState::Finished;
             note(QStringLiteral("%1 ms: job %2 for frame %3 ended %4")
-                         .arg(now)
-                         .arg(job.id)
-                         .arg(job.frame)
-                         .arg(int(*outcome)));
+                     .arg(now)
+                     .arg(job.id)
+                     .arg(job.frame)
+                     .arg(int(*outcome)));
             ledger[size_t(job.frame)].rebootBudget += writerReboots ? 4 : 2;
         }
         for (int frame = 0; frame < frames; ++frame) {
@@ -514,14 +512,14 @@ private:
                               .arg(frameLedger.rebootBudget);
         }
         if (f.rig.backend.openHandleCount() > 1)
-            failure = QStringLiteral("%1 frame handles are open").arg(
-                f.rig.backend.openHandleCount());
+            failure =
+                QStringLiteral("%1 frame handles are open").arg(f.rig.backend.openHandleCount());
         const bool switchWaits = productInfoWindow->switchPending();
         if (switchWaits != switchWaited)
             note(QStringLiteral("%1 ms: switch %2; current %3, shown %4")
-                         .arg(now)
-                         .arg(switchWaits ? "waits" : "done")
-                         .arg(QString::fromLatin1(f.rig.currentPath()), devices->currentText()));
+                     .arg(now)
+                     .arg(switchWaits ? "waits" : "done")
+                     .arg(QString::fromLatin1(f.rig.currentPath()), devices->currentText()));
         switchWaited = switchWaits;
         switchWaitMs = switchWaits ? switchWaitMs + tickMs : 0;
         if (switchWaitMs > longestSwitchWaitMs)
@@ -552,8 +550,9 @@ private:
         const QByteArray shown =
             devices->currentIndex() < 0 ? QByteArray() : devices->currentText().toLocal8Bit();
         if (shown != current)
-            failure = QStringLiteral("the device list shows \"%1\" while the link works with \"%2\"")
-                          .arg(QString::fromLatin1(shown), QString::fromLatin1(current));
+            failure =
+                QStringLiteral("the device list shows \"%1\" while the link works with \"%2\"")
+                    .arg(QString::fromLatin1(shown), QString::fromLatin1(current));
     }
 
     void checkTheEnd()

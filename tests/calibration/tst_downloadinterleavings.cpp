@@ -33,7 +33,7 @@ struct SeedRow
 std::vector<SeedRow> seedRows()
 {
     const int first = environmentNumber("TOUCHFRAME_INTERLEAVING_FIRST_SEED", 1);
-    const int seeds = environmentNumber("TOUCHFRAME_INTERLEAVING_SEEDS", 200);
+    const int seeds = std::max(1, environmentNumber("TOUCHFRAME_INTERLEAVING_SEEDS", 200));
     std::vector<SeedRow> rows;
     for (int seed = first; seed < first + seeds; seed += rowSeeds) {
         const int count = std::min(rowSeeds, first + seeds - seed);

@@ -86,6 +86,19 @@ template <class Condition> bool stepWithIoThread(FrameLinkFixture &f, Condition 
     return condition();
 }
 
+// Frame 0 read and shown; then a third frame is plugged in, and the main window's scan starts
+// the probe.
+bool probeAThirdFrame(FrameLinkFixture &f)
+{
+    f.start();
+    if (!showFilled(f))
+        return false;
+    f.sim.addFrame();
+    f.rig.link.refreshDevices();
+    productInfoWindow->refreshDeviceList();
+    return f.rig.link.probeRunning();
+}
+
 const QStringList TEN_FIELDS = {"lineEdit_xPcbs",        "lineEdit_xPcbLeds",
                                 "lineEdit_yPcbs",        "lineEdit_yPcbLeds",
                                 "lineEdit_productSize",  "lineEdit_customType",
@@ -238,6 +251,98 @@ private slots:
         QVERIFY(f.sim.blocks(1).empty());
         QCOMPARE(f.sim.rebootCount(1), 0);
         QCOMPARE(f.sim.rebootCount(0), rebootsBefore + 2);
+        QVERIFY(f.notices.isEmpty());
+    }
+
+    // A third frame is plugged in and probed; the technician picks frame 1 at one of the probe's
+    // steps. The probe returns to frame 0 and the pick follows: the link ends on frame 1, the list
+    // names it, and no two frame handles are ever open.
+    void pickDuringAProbeIsCarriedOutAfterIt_data()
+    {
+        QTest::addColumn<int>("step");
+        for (int step = 0; step <= 4; ++step)
+            QTest::addRow("probe step %d", step) << step;
+    }
+    void pickDuringAProbeIsCarriedOutAfterIt()
+    {
+        QFETCH(int, step);
+        FrameLinkFixture f(2);
+        QVERIFY(probeAThirdFrame(f));
+        usbcommuncation &link = f.rig.link;
+        auto *devices = control<QComboBox>("cmbx_devices");
+        int mostHandles = 0;
+        const auto probeAt = [&] {
+            mostHandles = std::max(mostHandles, f.rig.backend.openHandleCount());
+            return !link.probeRunning() || link.probeState == step;
+        };
+        QVERIFY(f.runUntil(probeAt, 1000));
+        QVERIFY(link.probeRunning());
+
+        QVERIFY(pickDevice(QStringLiteral("sim:frame1")));
+        QVERIFY(f.runUntil(
+            [&] {
+                mostHandles = std::max(mostHandles, f.rig.backend.openHandleCount());
+                return !link.probeRunning() && !productInfoWindow->switchPending();
+            },
+            2000));
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame1"));
+        QCOMPARE(devices->currentText(), QStringLiteral("sim:frame1"));
+        QCOMPARE(devices->count(), 3);
+        QCOMPARE(mostHandles, 1);
+        QVERIFY(f.notices.isEmpty());
+    }
+
+    // The frame worked with is unplugged while the probe asks a new one, and the technician's
+    // refresh scans at once: the probe ends on another frame, and the list names that one.
+    void listNamesTheFrameTheProbeEndsOn()
+    {
+        FrameLinkFixture f(2);
+        QVERIFY(probeAThirdFrame(f));
+        usbcommuncation &link = f.rig.link;
+        auto *devices = control<QComboBox>("cmbx_devices");
+        QVERIFY(f.runUntil([&] { return link.probeState == 2; }, 1000));
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame2"));
+        f.sim.unplug(0);
+        productInfoWindow->clickRefresh();
+        productInfoWindow->refreshDeviceList();
+        QVERIFY(f.runUntil([&] { return !link.probeRunning(); }, 2000));
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame1"));
+        QCOMPARE(devices->currentText(), QStringLiteral("sim:frame1"));
+        QVERIFY(!productInfoWindow->switchPending());
+    }
+
+    // Frame 0 owes the reboots of a block and will not open again while the probe runs: the
+    // probe keeps trying it, and a pick of frame 1 ends that at once. The reboots owed to the
+    // frame that did not come back are dropped; none reaches another frame.
+    void pickEndsAProbeThatCannotReturn()
+    {
+        FrameLinkFixture f(2);
+        f.start();
+        QVERIFY(showFilled(f));
+        usbcommuncation &link = f.rig.link;
+        const int rebootsBefore = f.sim.rebootCount(0);
+        std::vector<quint8> block(link.flashMap.paramBlockSize, 0x5A);
+        BlockWriteHeader header{BLOCK_USER_PARAM, BLOCK_FLAG, link.flashMap.userParamAddress};
+        QVERIFY(link.startBulkWrite(1, int(block.size()), block.data(), int(block.size()),
+                                    &header));
+        f.rig.backend.interfaceAt(0)->refuseOpens(true);
+        f.sim.addFrame();
+        link.refreshDevices();
+        QVERIFY(f.runUntil([&] { return link.probeCannotReturn(); }, 2000));
+        QCOMPARE(link.heldReboots(), 2);
+
+        QVERIFY(pickDevice(QStringLiteral("sim:frame1")));
+        QVERIFY(!productInfoWindow->switchPending());
+        QVERIFY(!link.probeRunning());
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame1"));
+        QCOMPARE(link.heldReboots(), 0);
+        QVERIFY(f.runUntil([&] { return field("lineEdit_productSerial") != "N/A"; }));
+
+        f.rig.backend.interfaceAt(0)->refuseOpens(false);
+        f.rig.run(1000);
+        QCOMPARE(f.sim.rebootCount(1), 0);
+        QCOMPARE(f.sim.rebootCount(2), 0);
+        QCOMPARE(f.sim.rebootCount(0), rebootsBefore);
         QVERIFY(f.notices.isEmpty());
     }
 
