@@ -736,6 +736,7 @@ void usbcommuncation::probeStep()
         if (std::any_of(Devices.begin(), Devices.end(),
                         [](const HidDevice &device) { return device.isNew; })) {
             probeState = 1;
+            probeReturnFailed = false;
             break;
         }
         // The device that was open before the probe, when it is still listed; otherwise (it

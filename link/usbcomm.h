@@ -172,7 +172,10 @@ public:
     bool probeRunning() const { return probeTimer != 0; }
     // The probe's last step has tried to open the device it returns to and found nothing that
     // opens; it tries again every 50 ms.
-    bool probeCannotReturn() const { return probeRunning() && probeReturnFailed; }
+    bool probeCannotReturn() const
+    {
+        return probeRunning() && probeState == 4 && probeReturnFailed;
+    }
     // The device a running probe returns to: the one open when it began; empty when none was
     // (it then opens the first that opens).
     QByteArray probeReturnPath() const
@@ -289,7 +292,7 @@ public:
     int probeState = 0;     // 0..4
     QByteArray savedDevice; // path of the device open when a probe began
     QByteArray probedPath;  // the device the probe asked last
-    bool probeReturnFailed = false;
+    bool probeReturnFailed = false; // since the probe last came to its last step
     int statusStep = 0;     // next status query step; shared with the windows that step it
     int probeTimer = 0;     // timer ids, 0 while idle
     int statusTimer = 0;

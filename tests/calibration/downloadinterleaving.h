@@ -279,18 +279,19 @@ private:
     {
         if (devices->count() < 2)
             return;
-        const int before = devices->currentIndex();
-        devices->setCurrentIndex(int(random() % unsigned(devices->count())));
+        const int index = int(random() % unsigned(devices->count()));
         // The entry shown already: the combo takes that as no choice at all.
-        if (devices->currentIndex() == before)
+        if (index == devices->currentIndex())
             return;
-        pickedPath = devices->currentText().toLocal8Bit();
+        // The entry chosen, whatever the window's refresh makes of the list afterwards.
+        pickedPath = devices->itemText(index).toLocal8Bit();
         pickedAttachment = 0;
         for (const HidDevice &device : link().Devices) {
             if (device.path == pickedPath)
                 pickedAttachment = device.attachment;
         }
         noticesAtPick = f.notices.size();
+        devices->setCurrentIndex(index);
         note(QStringLiteral("%1 ms: picked %2, current %3, switch waits %4")
                  .arg(now)
                  .arg(QString::fromLatin1(pickedPath))
