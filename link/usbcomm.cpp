@@ -546,6 +546,10 @@ bool usbcommuncation::openListed(HidDevice *device, bool asking)
         openDevice = *device;
         currentDevice = &openDevice;
         ++deviceGeneration;
+        // A device worked with is never asked by a probe, which would close it and could drop
+        // it from the list.
+        if (!asking)
+            device->isNew = false;
         if (!asking && device->attachment != homeFrame) {
             // Another frame is worked with from now on: what the last one was owed is forgotten.
             homeFrame = device->attachment;
@@ -758,6 +762,13 @@ void usbcommuncation::probeStep()
         break;
     }
     }
+}
+
+bool usbcommuncation::probeCannotReturn() const
+{
+    return probeRunning() && probeState == 4 && probeReturnFailed &&
+           std::none_of(Devices.begin(), Devices.end(),
+                        [](const HidDevice &device) { return device.isNew; });
 }
 
 void usbcommuncation::stopProbe()

@@ -171,11 +171,8 @@ public:
     void probeStep();
     bool probeRunning() const { return probeTimer != 0; }
     // The probe's last step has tried to open the device it returns to and found nothing that
-    // opens; it tries again every 50 ms.
-    bool probeCannotReturn() const
-    {
-        return probeRunning() && probeState == 4 && probeReturnFailed;
-    }
+    // opens; it tries again every 50 ms. Not while devices listed meanwhile wait to be asked.
+    bool probeCannotReturn() const;
     // The device a running probe returns to: the one open when it began; empty when none was
     // (it then opens the first that opens).
     QByteArray probeReturnPath() const

@@ -301,6 +301,10 @@ private:
 
     void refuseOpens(int frame, int milliseconds)
     {
+        note(QStringLiteral("%1 ms: frame %2 refuses to open for %3 ms")
+                 .arg(now)
+                 .arg(frame)
+                 .arg(milliseconds));
         FrameLedger &frameLedger = ledger[size_t(frame)];
         frameLedger.mayHaveLost = true;
         frameLedger.refusalEndsAt = now + milliseconds;
@@ -363,6 +367,7 @@ private:
 
     void unplug(int frame)
     {
+        note(QStringLiteral("%1 ms: frame %2 unplugged").arg(now).arg(frame));
         f.sim.unplug(frame);
         ledger[size_t(frame)].plugged = false;
         for (const Job &job : jobs) {
@@ -375,6 +380,7 @@ private:
 
     void plugIn(int frame)
     {
+        note(QStringLiteral("%1 ms: frame %2 plugged in").arg(now).arg(frame));
         f.rig.backend.interfaceAt(frame)->plugIn();
         ledger[size_t(frame)].plugged = true;
         scanDueAt = now + scanDelayMs;
