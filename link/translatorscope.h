@@ -8,6 +8,7 @@
 // their texts when that event arrives, after this translator has gone. Only the program-wide
 // swap of Qt's own translation announces a language change.
 
+#include <QByteArray>
 #include <QString>
 #include <QTranslator>
 
@@ -22,6 +23,9 @@ public:
     bool loaded() const { return m_loaded; }
 
 private:
+    // The file's bytes, which the translator reads in place: held here, a file that changes
+    // meanwhile gives the next scope new bytes and leaves these as they are.
+    QByteArray m_bytes;
     QTranslator m_translator;
     bool m_loaded = false;
 };
