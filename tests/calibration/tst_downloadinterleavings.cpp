@@ -2,7 +2,8 @@
 // (downloadinterleaving.h says what each seed does and checks).
 // TOUCHFRAME_INTERLEAVING_SEEDS sets how many seeds run (200 by default),
 // TOUCHFRAME_INTERLEAVING_FIRST_SEED the first of them; with TOUCHFRAME_INTERLEAVING_TRACE set, a
-// failing seed prints what was done when. The seeds run in rows of 25, which CTest runs side by
+// failing seed prints what was done when (TOUCHFRAME_INTERLEAVING_TRACE_LIVE: every seed, as it
+// goes, among the program's own messages). The seeds run in rows of 25, which CTest runs side by
 // side ("-parts" lists the rows, "-part NAME" runs one); thousands of seeds run as one program:
 //     TOUCHFRAME_INTERLEAVING_SEEDS=5000 ./tst_downloadinterleavings
 
