@@ -39,6 +39,7 @@
 #include "windowkit/windowsupport.h"
 
 #include "support/simulatedlinkrig.h"
+#include "support/testparts.h"
 
 #include <qcustomplot.h>
 
@@ -803,23 +804,8 @@ QStringList partNames()
 
 int main(int argc, char *argv[])
 {
-    std::vector<QByteArray> arguments(argv, argv + argc);
-    const auto option = std::find_if(arguments.begin(), arguments.end(), [](const QByteArray &a) {
-        return a == "-parts" || a == "-part";
-    });
-    if (option != arguments.end() && *option == "-parts") {
-        std::printf("%s\n", qPrintable(partNames().join(QLatin1Char('\n'))));
-        return 0;
-    }
-    if (option != arguments.end()) {
-        const QString part =
-            option + 1 != arguments.end() ? QString::fromUtf8(option[1]) : QString();
-        if (!partNames().contains(part)) {
-            std::fprintf(stderr, "-part takes one of:\n%s\n",
-                         qPrintable(partNames().join(QLatin1Char('\n'))));
-            return 1;
-        }
-        arguments.erase(option, option + 2);
+    TestParts parts(argc, argv, partNames(), [](const QString &part) {
+        std::vector<QByteArray> arguments;
         if (part == otherTestsPart) {
             for (const QString &name : otherTests())
                 arguments.push_back(name.toLatin1());
@@ -827,13 +813,12 @@ int main(int argc, char *argv[])
             partWindow = part;
             arguments.insert(arguments.end(), std::begin(windowTests), std::end(windowTests));
         }
-    }
-    std::vector<char *> args;
-    for (QByteArray &argument : arguments)
-        args.push_back(argument.data());
-    args.push_back(nullptr);
-    argc = int(arguments.size());
-    argv = args.data();
+        return arguments;
+    });
+    if (parts.done())
+        return parts.exitCode();
+    argc = parts.argc();
+    argv = parts.argv();
     QTEST_MAIN_IMPL(tst_windowlanguages)
 }
 

@@ -8,10 +8,10 @@
 //     TOUCHFRAME_INTERLEAVING_SEEDS=5000 ./tst_downloadinterleavings
 
 #include "downloadinterleaving.h"
+#include "support/testparts.h"
 
 #include <QtTest>
 
-#include <cstdio>
 
 namespace {
 
@@ -80,32 +80,16 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    // "-parts": the rows, one a line; "-part NAME": that row alone.
-    std::vector<QByteArray> arguments(argv, argv + argc);
-    const auto option = std::find_if(arguments.begin(), arguments.end(), [](const QByteArray &a) {
-        return a == "-parts" || a == "-part";
+    QStringList rows;
+    for (const SeedRow &row : seedRows())
+        rows << QString::fromLatin1(row.name);
+    TestParts parts(argc, argv, rows, [](const QString &row) {
+        return std::vector<QByteArray>{"blocksAndRebootsStayWithTheirFrame:" + row.toLatin1()};
     });
-    if (option != arguments.end() && *option == "-parts") {
-        for (const SeedRow &row : seedRows())
-            std::printf("%s\n", row.name.constData());
-        return 0;
-    }
-    if (option != arguments.end()) {
-        if (option + 1 == arguments.end()) {
-            std::fprintf(stderr, "-part takes the name of a row that -parts lists\n");
-            return 1;
-        }
-        const QByteArray function =
-            QByteArrayLiteral("blocksAndRebootsStayWithTheirFrame:") + option[1];
-        arguments.erase(option, option + 2);
-        arguments.push_back(function);
-    }
-    std::vector<char *> args;
-    for (QByteArray &argument : arguments)
-        args.push_back(argument.data());
-    args.push_back(nullptr);
-    argc = int(arguments.size());
-    argv = args.data();
+    if (parts.done())
+        return parts.exitCode();
+    argc = parts.argc();
+    argv = parts.argv();
     QTEST_MAIN_IMPL(tst_downloadinterleavings)
 }
 
