@@ -7,6 +7,7 @@
 #include "windowkit/windowtimer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
@@ -165,6 +166,32 @@ private slots:
         // The frame's records have the automatic gain on.
         QVERIFY(control<QCheckBox>("checkBox_gainAutoCur")->isChecked());
         QVERIFY(f.notices.isEmpty());
+    }
+
+    // Every read shows the record again, also in the rows that stay, and the rows follow the
+    // boards of the frame read last.
+    void rowsFollowEachRead()
+    {
+        FrameLinkFixture f(2);
+        f.rig.backend.interfaceAt(1)->setAppParamBlock(FrameSim::makeAppParamBlock(3, 10, 1, 10));
+        f.start();
+        QVERIFY(showRead(f));
+        QTableWidget *rows = gainTableDialog->boardTable();
+        gainTableDialog->gain1Boxes[0]->setValue(0); // edited, not downloaded
+        click("pushButton_read");
+        QVERIFY(f.runUntil([] { return !gainTableDialog->readRunning(); }));
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(gainTableDialog->gain1Boxes[0]->value(), 4);
+
+        productInfoWindow->show();
+        auto *devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
+        devices->setCurrentIndex(devices->findText(QStringLiteral("sim:frame1")));
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame1"));
+        QVERIFY(f.runUntil([&] { return rows->rowCount() == 4; }));
+        const QStringList labels = {"1 [YAxis:1]", "2 [XAxis:1]", "3 [XAxis:2]", "4 [XAxis:3]"};
+        for (int row = 0; row < labels.size(); ++row)
+            QCOMPARE(rows->item(row, 0)->text(), labels.at(row));
+        QCOMPARE(gainTableDialog->gain1Boxes[0]->value(), 4);
     }
 
     void showsPlaceholdersWithoutFrame()
