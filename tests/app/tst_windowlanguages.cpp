@@ -1,10 +1,9 @@
 // Every window of the program, opened as the technician opens it over the simulated frame, in
 // English and in Traditional Chinese: no text it shows may still be a source text that the
 // language's .ts file translates differently. The test reads lan/en.ts and lan/cnt.ts, so it
-// keeps its meaning as texts and windows are added.
-//
-// A second test measures every label and button text against the room its widget gives it, in
-// all three languages: Linux fonts are wider than the ones the forms were drawn with.
+// keeps its meaning as texts and windows are added. In all three languages, the same opened
+// window also has every label and button text measured against the room its widget gives it:
+// Linux fonts are wider than the ones the forms were drawn with.
 //
 // A new window joins by one opener and one row in windowOpeners(): the opener opens the window
 // the way the program does, drives it to where its texts are worth reading (a run finished, a
@@ -634,26 +633,33 @@ class tst_windowlanguages : public QObject
 {
     Q_OBJECT
 private slots:
-    void everyTextInTheLanguage_data()
+    // Every window in each language: no text it shows is still a source text that the
+    // language's .ts file translates differently, and none is cut off by its widget. One program
+    // a row serves both checks; all offenders of a window in one message.
+    void everyTextTranslatedAndWhole_data()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("opener");
-        for (int language = 0; language < int(std::size(languages)); ++language) {
-            if (languages[language].tsFile)
-                addWindowRows(language);
-        }
+        for (int language = 0; language < int(std::size(languages)); ++language)
+            addWindowRows(language);
     }
 
-    void everyTextInTheLanguage()
+    void everyTextTranslatedAndWhole()
     {
         QFETCH(int, language);
+        QFETCH(QString, name);
         QFETCH(int, opener);
-        QString error;
-        const TranslatedSources sources = readTranslatedSources(
-            QStringLiteral(SOURCE_DIR "/lan/") + QLatin1String(languages[language].tsFile), &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(!sources.whole.isEmpty());
+        const char *tsFile = languages[language].tsFile;
+        TranslatedSources sources;
+        if (tsFile) {
+            QString error;
+            sources = readTranslatedSources(QStringLiteral(SOURCE_DIR "/lan/") +
+                                                QLatin1String(tsFile),
+                                            &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(!sources.whole.isEmpty());
+        }
 
         Program program(language);
         QCOMPARE(languageIndex, language);
@@ -664,43 +670,23 @@ private slots:
         // What Qt posted meanwhile (a language change among it) has arrived.
         QCoreApplication::sendPostedEvents();
 
-        QList<QPair<QString, QString>> texts = program.boxes;
-        for (QWidget *window : opened.windows) {
-            window->grab(); // paints as the screen would
-            texts += shownTexts(window);
+        // The texts as the window opened; the source language has nothing to translate.
+        QStringList untranslatedTexts;
+        if (tsFile) {
+            QList<QPair<QString, QString>> texts = program.boxes;
+            for (QWidget *window : opened.windows) {
+                window->grab(); // paints as the screen would
+                texts += shownTexts(window);
+            }
+            for (const QString &path : opened.files) {
+                const QString content = readFile(path);
+                QVERIFY2(!content.isEmpty(), qPrintable(path));
+                texts << qMakePair(QStringLiteral("file"), content);
+            }
+            untranslatedTexts = untranslated(texts, sources);
         }
-        for (const QString &path : opened.files) {
-            const QString content = readFile(path);
-            QVERIFY2(!content.isEmpty(), qPrintable(path));
-            texts << qMakePair(QStringLiteral("file"), content);
-        }
-        const QStringList found = untranslated(texts, sources);
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-    }
 
-    // No text a window shows is cut off by its widget, in any language; all offenders of a
-    // window in one message.
-    void noTextCutOff_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("opener");
-        for (int language = 0; language < int(std::size(languages)); ++language)
-            addWindowRows(language);
-    }
-
-    void noTextCutOff()
-    {
-        QFETCH(int, language);
-        QFETCH(QString, name);
-        QFETCH(int, opener);
-        Program program(language);
-        QCOMPARE(languageIndex, language);
-        QVERIFY(program.connected);
-        Opened opened;
-        QVERIFY(windowOpeners().at(opener).second(program, opened));
-        QCoreApplication::sendPostedEvents();
-        QStringList found;
+        QStringList cut;
         for (QWidget *window : opened.windows) {
             // A maximised window takes the 800x600 test screen even where its form needs
             // more: judge the form at its own minimum size, as a technician's screen shows it.
@@ -710,12 +696,17 @@ private slots:
                 window->resize(window->size().expandedTo(window->minimumSize()));
             }
             window->grab(); // lays out as the screen would
-            found += cutTexts(window, name);
+            cut += cutTexts(window, name);
         }
         // QFAIL, not QVERIFY2: the latter cuts its message at 1 KiB.
-        if (!found.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 texts cut off:\n").arg(found.size()) +
-                             found.join(QLatin1Char('\n'))));
+        QStringList faults;
+        if (!untranslatedTexts.isEmpty())
+            faults << QStringLiteral("%1 texts untranslated:").arg(untranslatedTexts.size())
+                   << untranslatedTexts;
+        if (!cut.isEmpty())
+            faults << QStringLiteral("%1 texts cut off:").arg(cut.size()) << cut;
+        if (!faults.isEmpty())
+            QFAIL(qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The buttons of a confirmation and of the OK box in each language: Yes and No are Qt's own
@@ -768,7 +759,7 @@ private slots:
 
 namespace {
 // The test functions with a row per window; the part of a window runs them on it alone.
-const char *const windowTests[] = {"everyTextInTheLanguage", "noTextCutOff"};
+const char *const windowTests[] = {"everyTextTranslatedAndWhole"};
 const QLatin1String otherTestsPart("other tests");
 
 // Every test function of the class the windows' parts leave out, picked as Qt Test picks them.
