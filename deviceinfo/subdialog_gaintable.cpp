@@ -96,11 +96,8 @@ subDialog_gainTable::subDialog_gainTable(QWidget *parent)
         for (int row = 0; row < GAIN_BOARD_COUNT; ++row)
             table->setItem(row, 0, labelItem(QString::number(row + 1)));
     }
-    for (int board = 0; board < GAIN_BOARD_COUNT; ++board) {
-        gain1Boxes[size_t(board)] = newSpinBox(int(MAX_GAIN1), spareBoxes);
-        gain2Boxes[size_t(board)] = newSpinBox(int(MAX_GAIN2), spareBoxes);
-        powerBoxes[size_t(board)] = newSpinBox(int(MAX_TRANSMIT_POWER), spareBoxes);
-    }
+    // A board's spin boxes come with its row (addBoardRow): boxes made here for all sixty boards
+    // were only ever replaced there.
     ui->label_runSta->hide();
     ui->checkBox_gainAixSelfCur->hide();
     ui->checkBox_gainBalanceCur->hide();
