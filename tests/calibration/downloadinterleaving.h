@@ -109,7 +109,10 @@ public:
         f.start();
         if (!f.runUntilRead())
             return QStringLiteral("the first frame was never read");
-        productInfoWindow = new subw_productInfo;
+        // The gain table made the window when the records came, as it does in the program; a
+        // second one would only poll the frame unseen.
+        if (!productInfoWindow)
+            productInfoWindow = new subw_productInfo;
         productInfoWindow->show();
         devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
         settings = std::make_unique<subw_calibrateConf>(nullptr, &display);
