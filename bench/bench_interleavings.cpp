@@ -1,7 +1,7 @@
 // The cost of one seed of the download interleaving search (tests/calibration/
-// downloadinterleaving.h): the windows over two or three simulated frames made, one seed's
-// actions, and the wait until everything is at rest. Every test run has 200 seeds in rows that
-// CTest runs side by side, so the suite pays 200 times this. Run it in a release build and in the
+// downloadinterleaving.h): one seed's actions and the wait until everything is at rest, with the
+// frames and windows made once for five seeds in turn, as the test runs them. Every test run has
+// 200 seeds in rows that CTest runs side by side, so the suite pays 200 times this. Run it in a release build and in the
 // sanitized test build: the targets are 50 ms a seed in release, 150 ms sanitized. Offscreen.
 
 #include "calibration/downloadinterleaving.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -28,12 +29,20 @@ int failures = 0;
 void oneSeed(benchmark::State &state)
 {
     interleaving::QuietLog quiet;
+    std::unique_ptr<interleaving::Interleaving> run;
     unsigned seed = 1;
     for (auto _ : state) {
-        interleaving::Interleaving run{seed++};
-        if (!run.run().isEmpty())
+        // As the test runs them: a seed goes on from the last one's frames and windows.
+        if (run && ((seed - 1) % interleaving::seedsInTurn == 0 || !run->atRest()))
+            run.reset();
+        if (!run)
+            run = std::make_unique<interleaving::Interleaving>(seed);
+        if (!run->run(seed++).isEmpty()) {
             ++failures;
+            run.reset();
+        }
     }
+    run.reset();
     state.counters["failed seeds"] = failures;
 }
 } // namespace

@@ -16,7 +16,10 @@
 //   with, or neither names one;
 // - a pick is carried out, unless its frame left the list or would not open;
 // - no deferred switch waits for long.
-// The test (tst_downloadinterleavings) runs seeds in rows; bench_interleavings times them.
+// Five seeds in turn run over the same frames, link and windows (seedsInTurn), each from where
+// the last left everything at rest: the windows' and the link's longer life is searched too, and
+// the frames and windows are made a fifth as often. The test (tst_downloadinterleavings) runs
+// the seeds in rows; bench_interleavings times them.
 
 #include "calibration/subw_calibrateconf.h"
 #include "platform/displayinfo.h"
@@ -39,6 +42,7 @@ constexpr int tickMs = 10;
 constexpr int scanDelayMs = 1000; // the main window scans this long after a device change
 constexpr int longestSwitchWaitMs = 5000;
 constexpr int settleMs = 4000; // the most the end waits for everything to come to rest
+constexpr int seedsInTurn = 5; // seeds run over the same frames and windows
 
 inline int frameNumber(const QByteArray &path)
 {
@@ -96,30 +100,38 @@ struct QueuedCommand
 class Interleaving
 {
 public:
-    explicit Interleaving(unsigned seed)
-        : random(seed), frames(2 + int(random() % 2)), f(frames), ledger(size_t(frames))
+    // The frames, the link and the windows for seeds run one after another: two or three frames,
+    // as the first seed has it.
+    explicit Interleaving(unsigned firstSeed)
+        : frames(2 + int(std::mt19937(firstSeed)() % 2)), f(frames), ledger(size_t(frames))
     {
     }
 
     ~Interleaving() { calibrateConfWindow = nullptr; }
 
-    // Runs one seed; an empty result when every check held.
-    QString run()
+    // Runs one seed from where the last one left everything; an empty result when every check
+    // held. After a failure, or when the last seed did not leave everything at rest, the next seed
+    // needs a new Interleaving.
+    QString run(unsigned seed)
     {
-        f.start();
-        if (!f.runUntilRead())
-            return QStringLiteral("the first frame was never read");
-        // The gain table made the window when the records came, as it does in the program; a
-        // second one would only poll the frame unseen.
-        if (!productInfoWindow)
-            productInfoWindow = new subw_productInfo;
-        productInfoWindow->show();
-        devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
-        settings = std::make_unique<subw_calibrateConf>(nullptr, &display);
-        calibrateConfWindow = settings.get();
-        returnDefault = settings->findChild<QPushButton *>("pushButton_returnDefault");
-        for (int frame = 0; frame < frames; ++frame)
+        random.seed(seed);
+        trace.clear();
+        failure.clear();
+        jobs.clear();
+        commands.clear();
+        disturbedAt = -1;
+        pickedPath.clear();
+        if (!started && !start())
+            return failure;
+        for (int frame = 0; frame < frames; ++frame) {
+            f.rig.backend.interfaceAt(frame)->clearReceived();
+            ledger[size_t(frame)] = FrameLedger{};
             ledger[size_t(frame)].rebootsAtStart = f.sim.rebootCount(frame);
+        }
+        note(QStringLiteral("%1 ms: seed %2; current %3")
+                 .arg(now)
+                 .arg(seed)
+                 .arg(QString::fromLatin1(f.rig.currentPath())));
 
         const int actions = 30 + int(random() % 30);
         for (int action = 0; action < actions && failure.isEmpty(); ++action) {
@@ -130,6 +142,13 @@ public:
         // end. A probe whose frames all went unanswered keeps waiting for one: the scans find
         // them again, as the technician's replug or double click would.
         ioReleaseAt = now;
+        // As during the actions, a frame comes back only once the link has seen it go: the next
+        // seed starts with every frame opened anew.
+        bool goneButListed = false;
+        for (int frame = 0; frame < frames; ++frame)
+            goneButListed = goneButListed || (!ledger[size_t(frame)].plugged && listed(frame));
+        if (goneButListed)
+            scanNow();
         for (int frame = 0; frame < frames; ++frame) {
             FrameLedger &frameLedger = ledger[size_t(frame)];
             frameLedger.failuresEndAt = std::min<qint64>(frameLedger.failuresEndAt, now);
@@ -146,6 +165,16 @@ public:
         return failure;
     }
 
+    // Nothing left to happen: no probe, block, download, switch, poll or report waiting.
+    bool atRest()
+    {
+        usbcommuncation &l = link();
+        return scanDueAt < 0 && !f.rig.ioHeld && !l.probeRunning() && l.bulkIdle == 1 &&
+               !settings->downloadTimer.isActive() && !productInfoWindow->switchPending() &&
+               !productInfoWindow->statusPollRunning() && !l.statusQueryRunning() &&
+               l.queuedReports() == 0 && l.heldReboots() == 0 && !l.rebootAfterDownloadPending();
+    }
+
     QStringList trace;
     bool traceAsItGoes = false; // each line printed when it is noted, among the program's own
 
@@ -158,6 +187,27 @@ private:
     }
 
     usbcommuncation &link() { return f.rig.link; }
+
+    // The link reads the first frame, then the windows the seeds act in are made.
+    bool start()
+    {
+        f.start();
+        if (!f.runUntilRead()) {
+            failure = QStringLiteral("the first frame was never read");
+            return false;
+        }
+        // The gain table made the window when the records came, as it does in the program; a
+        // second one would only poll the frame unseen.
+        if (!productInfoWindow)
+            productInfoWindow = new subw_productInfo;
+        productInfoWindow->show();
+        devices = productInfoWindow->findChild<QComboBox *>("cmbx_devices");
+        settings = std::make_unique<subw_calibrateConf>(nullptr, &display);
+        calibrateConfWindow = settings.get();
+        returnDefault = settings->findChild<QPushButton *>("pushButton_returnDefault");
+        started = true;
+        return true;
+    }
 
     void act()
     {
@@ -457,8 +507,7 @@ private:
         checkTick(lastJobFrame);
     }
 
-    // Until nothing is left to happen: no probe, block, download, switch, poll or report
-    // waiting. At most settleMs; what is still busy then is the end's to find.
+    // Until everything is at rest, at most settleMs; what is still busy then is the end's to find.
     void settle()
     {
         for (int t = 0; t < settleMs && failure.isEmpty(); t += tickMs) {
@@ -466,15 +515,6 @@ private:
             if (atRest())
                 return;
         }
-    }
-
-    bool atRest()
-    {
-        usbcommuncation &l = link();
-        return scanDueAt < 0 && !f.rig.ioHeld && !l.probeRunning() && l.bulkIdle == 1 &&
-               !settings->downloadTimer.isActive() && !productInfoWindow->switchPending() &&
-               !productInfoWindow->statusPollRunning() && !l.statusQueryRunning() &&
-               l.queuedReports() == 0 && l.heldReboots() == 0 && !l.rebootAfterDownloadPending();
     }
 
     void checkTick(int lastJobFrame)
@@ -612,6 +652,7 @@ private:
     }
 
     std::mt19937 random;
+    bool started = false;
     const int frames;
     FrameLinkFixture f;
     FakeDisplayInfo display;

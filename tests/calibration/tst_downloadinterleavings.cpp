@@ -6,11 +6,15 @@
 // goes, among the program's own messages). The seeds run in rows of 25, which CTest runs side by
 // side ("-parts" lists the rows, "-part NAME" runs one); thousands of seeds run as one program:
 //     TOUCHFRAME_INTERLEAVING_SEEDS=5000 ./tst_downloadinterleavings
+// Five seeds in turn go on over the same frames and windows, each from where the one before it
+// left them: a seed replays in its row ("-part NAME" with the same settings), not alone.
 
 #include "downloadinterleaving.h"
 #include "support/testparts.h"
 
 #include <QtTest>
+
+#include <memory>
 
 
 namespace {
@@ -64,15 +68,23 @@ private slots:
         QFETCH(int, count);
         interleaving::QuietLog quiet;
         QStringList failures;
+        std::unique_ptr<interleaving::Interleaving> run;
         for (int seed = first; seed < first + count; ++seed) {
-            interleaving::Interleaving run{unsigned(seed)};
-            run.traceAsItGoes = qEnvironmentVariableIsSet("TOUCHFRAME_INTERLEAVING_TRACE_LIVE");
-            const QString failure = run.run();
+            // A seed goes on from where the last left everything, unless that failed or did
+            // not come to rest, or a run of seeds ends. The old windows go before new ones are
+            // made: they share the program's window pointers.
+            if (run && ((seed - first) % interleaving::seedsInTurn == 0 || !run->atRest()))
+                run.reset();
+            if (!run)
+                run = std::make_unique<interleaving::Interleaving>(unsigned(seed));
+            run->traceAsItGoes = qEnvironmentVariableIsSet("TOUCHFRAME_INTERLEAVING_TRACE_LIVE");
+            const QString failure = run->run(unsigned(seed));
             if (failure.isEmpty())
                 continue;
             failures << QStringLiteral("seed %1: %2").arg(seed).arg(failure);
             if (qEnvironmentVariableIsSet("TOUCHFRAME_INTERLEAVING_TRACE"))
-                qInfo().noquote() << run.trace.join(QLatin1Char('\n'));
+                qInfo().noquote() << run->trace.join(QLatin1Char('\n'));
+            run.reset();
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
     }
