@@ -264,6 +264,8 @@ bool usbcommuncation::readPhase(std::unique_lock<std::mutex> &lock)
     const HidIoResult read = unlockedIo(lock, handle, [&] {
         return backend->read(handle, readBuffer.data(), capacity, readTimeoutMs);
     });
+    if (read.status == HidIoStatus::Error && generation == deviceGeneration)
+        lostGeneration = generation; // the device went: this handle never reads again
     if (read.status != HidIoStatus::Ok || read.bytes <= 0)
         return false;
     // A report of a device closed meanwhile does not go into the next device's ring.
@@ -643,6 +645,26 @@ void usbcommuncation::stopTimer(int *timerId)
 
 bool usbcommuncation::refreshDevices()
 {
+    // The device open failed a read: it was unplugged, and may be back under the same path
+    // before this scan (both notices bring one scan). Its handle is dead, so it leaves the list
+    // here and is found anew, as a scan between would have done.
+    bool lost = false;
+    {
+        std::lock_guard<std::mutex> lock(txMutex);
+        lost = currentDevice && lostGeneration == deviceGeneration;
+    }
+    if (lost) {
+        const QByteArray path = currentDevice->path;
+        Close_Current_Hid();
+        const auto gone = std::find_if(Devices.begin(), Devices.end(),
+                                       [&](const HidDevice &device) { return device.path == path; });
+        if (gone != Devices.end()) {
+            writeLogText(QStringLiteral("Devices.erase:") + QString::fromLocal8Bit(path) +
+                         QStringLiteral("\n"));
+            frameLeft(gone->attachment);
+            Devices.erase(gone);
+        }
+    }
     // A scan marks every known device as tried; those the probe has not reached yet stay new.
     QSet<QByteArray> untried;
     for (HidDevice &device : Devices) {

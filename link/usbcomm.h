@@ -376,6 +376,9 @@ private:
     // Counts changes of the current device; written by the GUI thread and read by the I/O
     // thread, both under txMutex (the GUI thread, its only writer, also reads it without).
     int deviceGeneration = 0;
+    // The generation whose handle failed a read: its node went, even if one is listed under its
+    // path again. Written by the I/O thread, read by the GUI thread, both under txMutex.
+    int lostGeneration = -1;
     quint64 lastAttachment = 0; // GUI thread
     // The frame worked with: the last one opened other than by the probe's asking, while it is
     // listed; 0 for none. Written by the GUI thread under txMutex (it also reads it without).

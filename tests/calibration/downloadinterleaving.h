@@ -142,13 +142,6 @@ public:
         // end. A probe whose frames all went unanswered keeps waiting for one: the scans find
         // them again, as the technician's replug or double click would.
         ioReleaseAt = now;
-        // As during the actions, a frame comes back only once the link has seen it go: the next
-        // seed starts with every frame opened anew.
-        bool goneButListed = false;
-        for (int frame = 0; frame < frames; ++frame)
-            goneButListed = goneButListed || (!ledger[size_t(frame)].plugged && listed(frame));
-        if (goneButListed)
-            scanNow();
         for (int frame = 0; frame < frames; ++frame) {
             FrameLedger &frameLedger = ledger[size_t(frame)];
             frameLedger.failuresEndAt = std::min<qint64>(frameLedger.failuresEndAt, now);

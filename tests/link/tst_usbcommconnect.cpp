@@ -506,6 +506,33 @@ private slots:
         QCOMPARE(s.link.connected.load(), 1);
     }
 
+    // The frame worked with is unplugged and back before the scan that its notices bring: the
+    // handle opened before is dead although the node is listed again. The scan opens the frame
+    // anew, as one between would have, and what is sent reaches it; nothing owed to it before
+    // follows it.
+    void frameReplugedBeforeTheScanIsOpenedAnew()
+    {
+        SimLink s;
+        auto frame = s.backend.addFrame();
+        QVERIFY(s.connect());
+        const quint64 attachment = s.link.currentDevice->attachment;
+        frame->unplug();
+        s.run(100);
+        frame->plugIn();
+        s.link.refreshDevices();
+        QVERIFY(s.runUntilReady());
+        QCOMPARE(s.currentPath(), frame->path());
+        QVERIFY(s.link.currentDevice->attachment != attachment);
+        QCOMPARE(s.link.connected.load(), 1);
+
+        frame->clearReceived();
+        const quint8 payload[2] = {0xA5, 1};
+        s.link.sendCommand(BOOT_CMD_READ_INFO, payload, 2);
+        s.run(100);
+        QVERIFY(commandsOf(*frame).contains(QString::number(BOOT_CMD_READ_INFO, 16)));
+        QCOMPARE(s.backend.openHandleCount(), 1);
+    }
+
     void scanDuringTheProbeKeepsUntriedDevicesNew()
     {
         ScriptedLink s({"/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw3"});
