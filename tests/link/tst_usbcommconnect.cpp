@@ -510,7 +510,7 @@ private slots:
     // handle opened before is dead although the node is listed again. The scan opens the frame
     // anew, as one between would have, and what is sent reaches it; nothing owed to it before
     // follows it.
-    void frameReplugedBeforeTheScanIsOpenedAnew()
+    void framePluggedBackBeforeTheScanIsOpenedAnew()
     {
         SimLink s;
         auto frame = s.backend.addFrame();
