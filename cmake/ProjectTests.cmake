@@ -5,14 +5,19 @@ if(TOUCHFRAME_TSAN)
     list(APPEND PROJECT_TEST_ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
 endif()
 
-# add_project_test(tst_name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l]
+# add_project_test(tst_name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l] [COST seconds]
 #                  [LISTED_PARTS | ALONE_FUNCTIONS f1 f2])
 # One Qt Test executable per unit; every test runs headless. A long one runs as several CTests
 # "tst_name/<part>" in parallel, the parts read from the built program so that none is left out:
 # LISTED_PARTS, the program's own "-parts" list, each run as "tst_name -part <part>";
 # ALONE_FUNCTIONS, each of those test functions alone and one part "other tests" with the rest.
+# COST: about how long the test runs beside the others; CTest starts the longest first, also in
+# a fresh build that has no record of past runs yet. Parts are the longest tests' and cost 3.
 function(add_project_test name)
-    cmake_parse_arguments(ARG "LISTED_PARTS" "" "SOURCES;LIBS;LABELS;ALONE_FUNCTIONS" ${ARGN})
+    cmake_parse_arguments(ARG "LISTED_PARTS" "COST" "SOURCES;LIBS;LABELS;ALONE_FUNCTIONS" ${ARGN})
+    if(NOT ARG_COST)
+        set(ARG_COST 0)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     # Linked at a fixed address: a sanitized test program, position independent, wrote its
     # half million relocations into fresh pages at every start.
@@ -24,11 +29,14 @@ function(add_project_test name)
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}"
             TIMEOUT 300
-            LABELS "${ARG_LABELS}")
+            LABELS "${ARG_LABELS}"
+            COST ${ARG_COST})
         return()
     endif()
     # The parts are listed after each link; CTest reads them through the include file as it
     # starts. A line: the part's name, then the program's arguments, each after a '|'.
+    # CTest's record of past test times cannot keep a name with a space ("other tests"): the
+    # parts' cost is always the one set here.
     set(parts_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_parts.txt)
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_parts.cmake)
     string(REPLACE ";" "," alone "${ARG_ALONE_FUNCTIONS}")
@@ -45,7 +53,8 @@ if(EXISTS \"${parts_file}\")
         list(POP_FRONT arguments part)
         add_test(\"${name}/\${part}\" \"$<TARGET_FILE:${name}>\" \${arguments})
         set_tests_properties(\"${name}/\${part}\" PROPERTIES
-            ENVIRONMENT \"${PROJECT_TEST_ENVIRONMENT}\" TIMEOUT 300 LABELS \"${ARG_LABELS}\")
+            ENVIRONMENT \"${PROJECT_TEST_ENVIRONMENT}\" TIMEOUT 300 LABELS \"${ARG_LABELS}\"
+            COST 3)
     endforeach()
 else()
     add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
