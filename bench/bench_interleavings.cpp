@@ -1,8 +1,9 @@
 // The cost of one seed of the download interleaving search (tests/calibration/
 // downloadinterleaving.h): one seed's actions and the wait until everything is at rest, with the
 // frames and windows made once for five seeds in turn, as the test runs them. Every test run has
-// 200 seeds in rows that CTest runs side by side, so the suite pays 200 times this. Run it in a release build and in the
-// sanitized test build: the targets are 50 ms a seed in release, 150 ms sanitized. Offscreen.
+// 200 seeds in rows that CTest runs side by side, so the suite pays 200 times this. Run it in a
+// release build and in the sanitized test build: the targets are 50 ms a seed in release, 150 ms
+// sanitized. Offscreen.
 
 #include "calibration/downloadinterleaving.h"
 
