@@ -656,8 +656,9 @@ bool usbcommuncation::refreshDevices()
     if (lost) {
         const QByteArray path = currentDevice->path;
         Close_Current_Hid();
-        const auto gone = std::find_if(Devices.begin(), Devices.end(),
-                                       [&](const HidDevice &device) { return device.path == path; });
+        const auto gone =
+            std::find_if(Devices.begin(), Devices.end(),
+                         [&](const HidDevice &device) { return device.path == path; });
         if (gone != Devices.end()) {
             writeLogText(QStringLiteral("Devices.erase:") + QString::fromLocal8Bit(path) +
                          QStringLiteral("\n"));
