@@ -656,15 +656,9 @@ bool usbcommuncation::refreshDevices()
     if (lost) {
         const QByteArray path = currentDevice->path;
         Close_Current_Hid();
-        const auto gone =
-            std::find_if(Devices.begin(), Devices.end(),
-                         [&](const HidDevice &device) { return device.path == path; });
-        if (gone != Devices.end()) {
-            writeLogText(QStringLiteral("Devices.erase:") + QString::fromLocal8Bit(path) +
-                         QStringLiteral("\n"));
-            frameLeft(gone->attachment);
-            Devices.erase(gone);
-        }
+        writeLogText(QStringLiteral("Devices.erase:") + QString::fromLocal8Bit(path) +
+                     QStringLiteral("\n"));
+        removeListed(path);
     }
     // A scan marks every known device as tried; those the probe has not reached yet stay new.
     QSet<QByteArray> untried;
