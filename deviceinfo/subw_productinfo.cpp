@@ -237,7 +237,8 @@ void subw_productInfo::fillDeviceList(QString picked)
         ui->cmbx_devices->addItem(QString::fromLocal8Bit(device.path));
     const int count = ui->cmbx_devices->count();
     const bool keepPick = !picked.isEmpty() && ui->cmbx_devices->findText(picked) >= 0;
-    const QString wanted = keepPick ? picked : QString::fromLocal8Bit(workedWithPath());
+    const QString wanted =
+        keepPick ? picked : QString::fromLocal8Bit(HIDSendThread->workedWithPath());
     if (count > 0 && !wanted.isEmpty()) {
         const int before = ui->cmbx_devices->currentIndex();
         for (int i = 0; i < count; ++i) {
@@ -332,17 +333,8 @@ bool subw_productInfo::otherFrameChosen(const QString &text) const
     const int count = ui->cmbx_devices->count();
     if (count == 0 || count != int(HIDSendThread->Devices.size()))
         return false;
-    const QByteArray worked = workedWithPath();
+    const QByteArray worked = HIDSendThread->workedWithPath();
     return worked.isEmpty() || QString::fromLocal8Bit(worked) != text;
-}
-
-QByteArray subw_productInfo::workedWithPath() const
-{
-    // While the probe asks a device, the frame worked with is the one it returns to.
-    const usbcommuncation &link = *HIDSendThread;
-    if (link.probeRunning())
-        return link.probeReturnPath();
-    return link.currentDevice ? link.currentDevice->path : QByteArray();
 }
 
 bool subw_productInfo::switchMustWait() const

@@ -117,8 +117,6 @@ private:
     // The combo's `text` names a frame other than the open one, in a list that matches the
     // link's devices.
     bool otherFrameChosen(const QString &text) const;
-    // The device the link works with, or returns to once its probe has ended; empty for none.
-    QByteArray workedWithPath() const;
     // While the link writes a block (or still sends what follows it) the frame stays open.
     bool switchMustWait() const;
     void switchWaitTick();

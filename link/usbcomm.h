@@ -173,9 +173,10 @@ public:
     // The probe's last step has tried to open the device it returns to and found nothing that
     // opens; it tries again every 50 ms. Not while devices listed meanwhile wait to be asked.
     bool probeCannotReturn() const;
-    // The device a running probe returns to: the one open when it began; empty when none was
-    // (it then opens the first that opens).
-    QByteArray probeReturnPath() const
+    // The device worked with: the one open, or while the probe asks other devices, the one it
+    // returns to (the one open when it began; empty when none was, it then opens the first that
+    // opens).
+    QByteArray workedWithPath() const
     {
         if (probeState != 0)
             return savedDevice;

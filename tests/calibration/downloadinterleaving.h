@@ -576,7 +576,7 @@ private:
         // Once the window no longer waits, the pick has been carried out or could not be. While
         // the probe asks a device, the one it returns to is the one worked with.
         if (!pickedPath.isEmpty()) {
-            const QByteArray worked = l.probeRunning() ? l.probeReturnPath() : current;
+            const QByteArray worked = l.workedWithPath();
             // Carried out, or it could not be: its frame left the list (also when it is back by
             // now) or would not open.
             const bool stillListed =
