@@ -12,7 +12,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -30,20 +29,12 @@ int failures = 0;
 void oneSeed(benchmark::State &state)
 {
     interleaving::QuietLog quiet;
-    std::unique_ptr<interleaving::Interleaving> run;
+    interleaving::SeedRunner seeds(1); // as the test runs them
     unsigned seed = 1;
     for (auto _ : state) {
-        // As the test runs them: a seed goes on from the last one's frames and windows.
-        if (run && ((seed - 1) % interleaving::seedsInTurn == 0 || !run->atRest()))
-            run.reset();
-        if (!run)
-            run = std::make_unique<interleaving::Interleaving>(seed);
-        if (!run->run(seed++).isEmpty()) {
+        if (!seeds.run(seed++).isEmpty())
             ++failures;
-            run.reset();
-        }
     }
-    run.reset();
     state.counters["failed seeds"] = failures;
 }
 } // namespace

@@ -33,6 +33,7 @@
 
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace interleaving {
@@ -667,6 +668,37 @@ private:
     quint64 pickedAttachment = 0;
     int noticesAtPick = 0;
     QString failure;
+};
+
+// Seeds as the test runs them: seedsInTurn seeds over one Interleaving, counted from the first
+// seed, and a new one after a failure or a seed that did not come to rest.
+class SeedRunner
+{
+public:
+    explicit SeedRunner(unsigned firstSeed) : first(firstSeed) {}
+
+    // One seed; an empty result when every check held. What it did stays in trace() until the
+    // next seed.
+    QString run(unsigned seed)
+    {
+        // The old windows go before new ones are made: they share the program's window pointers.
+        if (world && (lastFailed || (seed - first) % seedsInTurn == 0 || !world->atRest()))
+            world.reset();
+        if (!world)
+            world = std::make_unique<Interleaving>(seed);
+        world->traceAsItGoes = traceAsItGoes;
+        const QString failure = world->run(seed);
+        lastFailed = !failure.isEmpty();
+        return failure;
+    }
+
+    QStringList trace() const { return world ? world->trace : QStringList(); }
+    bool traceAsItGoes = false; // see Interleaving::traceAsItGoes
+
+private:
+    const unsigned first;
+    std::unique_ptr<Interleaving> world;
+    bool lastFailed = false;
 };
 
 } // namespace interleaving

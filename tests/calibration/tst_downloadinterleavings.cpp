@@ -14,8 +14,6 @@
 
 #include <QtTest>
 
-#include <memory>
-
 
 namespace {
 
@@ -68,23 +66,15 @@ private slots:
         QFETCH(int, count);
         interleaving::QuietLog quiet;
         QStringList failures;
-        std::unique_ptr<interleaving::Interleaving> run;
+        interleaving::SeedRunner seeds{unsigned(first)};
+        seeds.traceAsItGoes = qEnvironmentVariableIsSet("TOUCHFRAME_INTERLEAVING_TRACE_LIVE");
         for (int seed = first; seed < first + count; ++seed) {
-            // A seed goes on from where the last left everything, unless that failed or did
-            // not come to rest, or a run of seeds ends. The old windows go before new ones are
-            // made: they share the program's window pointers.
-            if (run && ((seed - first) % interleaving::seedsInTurn == 0 || !run->atRest()))
-                run.reset();
-            if (!run)
-                run = std::make_unique<interleaving::Interleaving>(unsigned(seed));
-            run->traceAsItGoes = qEnvironmentVariableIsSet("TOUCHFRAME_INTERLEAVING_TRACE_LIVE");
-            const QString failure = run->run(unsigned(seed));
+            const QString failure = seeds.run(unsigned(seed));
             if (failure.isEmpty())
                 continue;
             failures << QStringLiteral("seed %1: %2").arg(seed).arg(failure);
             if (qEnvironmentVariableIsSet("TOUCHFRAME_INTERLEAVING_TRACE"))
-                qInfo().noquote() << run->trace.join(QLatin1Char('\n'));
-            run.reset();
+                qInfo().noquote() << seeds.trace().join(QLatin1Char('\n'));
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
     }
