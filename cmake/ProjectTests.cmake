@@ -1,9 +1,12 @@
-# Environment of every test run. A thread-sanitized build runs against Qt's uninstrumented
-# libraries: races the sanitizer cannot see into are not reported as ours.
+# Environment of every test run, to which each test adds its own home folders
+# (TestEnvironment.cmake). A thread-sanitized build runs against Qt's uninstrumented libraries:
+# races the sanitizer cannot see into are not reported as ours.
 set(PROJECT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;ASAN_OPTIONS=detect_leaks=0")
 if(TOUCHFRAME_TSAN)
     list(APPEND PROJECT_TEST_ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
 endif()
+set(PROJECT_TEST_HOMES ${CMAKE_BINARY_DIR}/test-home)
+include(${CMAKE_CURRENT_LIST_DIR}/TestEnvironment.cmake)
 
 # add_project_test(tst_name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l] [COST seconds]
 #                  [LISTED_PARTS | ALONE_FUNCTIONS f1 f2])
@@ -26,8 +29,9 @@ function(add_project_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     if(NOT ARG_LISTED_PARTS AND NOT ARG_ALONE_FUNCTIONS)
         add_test(NAME ${name} COMMAND ${name})
+        project_test_environment(${name} environment)
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}"
+            ENVIRONMENT "${environment}"
             TIMEOUT 300
             LABELS "${ARG_LABELS}"
             COST ${ARG_COST})
@@ -46,14 +50,18 @@ function(add_project_test name)
         BYPRODUCTS ${parts_file}
         VERBATIM)
     file(GENERATE OUTPUT ${include_file} CONTENT "\
+set(PROJECT_TEST_ENVIRONMENT \"${PROJECT_TEST_ENVIRONMENT}\")
+set(PROJECT_TEST_HOMES \"${PROJECT_TEST_HOMES}\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/TestEnvironment.cmake\")
 if(EXISTS \"${parts_file}\")
     file(STRINGS \"${parts_file}\" lines)
     foreach(line IN LISTS lines)
         string(REPLACE \"|\" \";\" arguments \"\${line}\")
         list(POP_FRONT arguments part)
         add_test(\"${name}/\${part}\" \"$<TARGET_FILE:${name}>\" \${arguments})
+        project_test_environment(\"${name}/\${part}\" environment)
         set_tests_properties(\"${name}/\${part}\" PROPERTIES
-            ENVIRONMENT \"${PROJECT_TEST_ENVIRONMENT}\" TIMEOUT 300 LABELS \"${ARG_LABELS}\"
+            ENVIRONMENT \"\${environment}\" TIMEOUT 300 LABELS \"${ARG_LABELS}\"
             COST 3)
     endforeach()
 else()
@@ -79,8 +87,9 @@ function(add_fuzz_target parser)
         add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replaymain.cpp)
         add_test(NAME ${name} COMMAND ${name} ${corpus})
     endif()
+    project_test_environment(${name} environment)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}" TIMEOUT 300 LABELS fuzz)
+        ENVIRONMENT "${environment}" TIMEOUT 300 LABELS fuzz)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 endfunction()
