@@ -355,11 +355,14 @@ bool FolderFile::writeInPlace(const QByteArray &content, const QByteArray &previ
               reserve(handle, status.st_size, content.size());
     if (ok) {
         // Over the old bytes, synced, then cut to length: the room a cut gives back may be taken
-        // at once, and writing the old bytes back must never need it.
-        ok = writeWhole(handle, content, 0) && syncFile(handle) &&
-             ::ftruncate(handle, content.size()) == 0 && syncFile(handle);
-        if (!ok && writeWhole(handle, previous, 0) && ::ftruncate(handle, previous.size()) == 0)
+        // at once, and writing the old bytes back must never need it. Once cut, the file holds
+        // the new bytes whole, which the sync before the cut has made so: a failure after it is
+        // reported, and nothing is written back into room the file no longer holds.
+        const bool cut = writeWhole(handle, content, 0) && syncFile(handle) &&
+                         ::ftruncate(handle, content.size()) == 0;
+        if (!cut && writeWhole(handle, previous, 0) && ::ftruncate(handle, previous.size()) == 0)
             syncFile(handle);
+        ok = cut && syncFile(handle);
     }
     ok = closeHandle(handle) == 0 && ok;
     QByteArray written;

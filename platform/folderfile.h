@@ -47,8 +47,10 @@ public:
     // bits for a user without CAP_FSETID): through a handle on the name opened for writing
     // without following a link, that must be the same file and have no other name. The space
     // for the content is reserved first: when it cannot be, the file is left as it was; when the
-    // write fails after all, `previous` (the file as it was read) is written back, in room the
-    // file still holds. Read back afterwards through the handle that was read.
+    // write or its sync fails after all, `previous` (the file as it was read) is written back, in
+    // room the file still holds. Once the file is cut to the content's length, the content is
+    // whole and stays, also when the last sync fails (false all the same). Read back afterwards
+    // through the handle that was read.
     bool writeInPlace(const QByteArray &content, const QByteArray &previous);
 
     // Reserves the space as on a file system without fallocate, by writing it.

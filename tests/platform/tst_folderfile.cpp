@@ -409,13 +409,24 @@ private slots:
         QCOMPARE(uint(statusOf(path).st_uid), appendOnly ? 0u : uint(other));
     }
 
-    // A shorter text written in place whose first sync fails, when another process has just
-    // taken all the room left on the disk (a small tmpfs of the test's own): the old text is
-    // written back whole, into room the file has kept.
-    void aFailedShorterInPlaceWriteKeepsTheOldBytesOnAFullDisk()
+    // A shorter text written in place on a small file system of the test's own, where another
+    // process takes all the room left just as a sync fails. The first sync is before the cut: the
+    // old text is written back whole, into room the file has kept. The second is after it: the
+    // new text is whole already, and writing the old one back would need the room given away.
+    // Either way the save reports the failure.
+    void aFailedShorterInPlaceWriteLeavesOneWholeTextOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("failingSync");
+        QTest::addColumn<bool>("oldTextStays");
+        QTest::newRow("the sync before the cut fails") << 1 << true;
+        QTest::newRow("the sync after the cut fails") << 2 << false;
+    }
+    void aFailedShorterInPlaceWriteLeavesOneWholeTextOnAFullDisk()
     {
         if (::geteuid() != 0)
             QSKIP("mounting a small file system needs root");
+        QFETCH(int, failingSync);
+        QFETCH(bool, oldTextStays);
         QTemporaryDir folder;
         const QByteArray mountPoint = QFile::encodeName(folder.path());
         if (::mount("tst_folderfile", mountPoint.constData(), "tmpfs",
@@ -424,26 +435,29 @@ private slots:
         const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
         const QString path = QDir(folder.path()).filePath(fileName);
         const QByteArray old = filled(8729, "<old/>");
+        const QByteArray content = filled(5657, "<new/>");
         QVERIFY(writeBytes(path, old));
         FolderFile file;
         QVERIFY(file.open(folder.path(), fileName));
         QByteArray bytes;
         QVERIFY(file.read(1024 * 1024, &bytes));
 
+        int syncs = 0;
         bool full = false;
         const QString filler = QDir(folder.path()).filePath(QStringLiteral("other"));
         FolderFile::setSyncForTests([&](int handle) {
-            if (full)
+            if (++syncs != failingSync)
                 return ::fsync(handle);
             full = takeAllRoom(filler);
             errno = EIO;
             return -1;
         });
         const auto realSync = qScopeGuard([] { FolderFile::setSyncForTests({}); });
-        QVERIFY(!file.writeInPlace(filled(4000, "<new/>"), bytes));
+        QVERIFY(!file.writeInPlace(content, bytes));
         QVERIFY(full);
-        QCOMPARE(fileBytes(path).size(), old.size());
-        QCOMPARE(fileBytes(path), old);
+        const QByteArray left = fileBytes(path);
+        QCOMPARE(left.size(), oldTextStays ? old.size() : content.size());
+        QCOMPARE(left, oldTextStays ? old : content);
     }
 
     void nameIsAPlainNameInTheFolder_data()
