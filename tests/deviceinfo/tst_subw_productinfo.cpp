@@ -293,7 +293,8 @@ private slots:
     }
 
     // The frame worked with is unplugged while the probe asks a new one, and the technician's
-    // refresh scans at once: the probe ends on another frame, and the list names that one.
+    // refresh scans at once; frame 1, listed first now, will not open (another program holds
+    // it). The probe ends on frame 2, not the list's first entry, and the list names that one.
     void listNamesTheFrameTheProbeEndsOn()
     {
         FrameLinkFixture f(2);
@@ -305,10 +306,14 @@ private slots:
         f.sim.unplug(0);
         productInfoWindow->clickRefresh();
         productInfoWindow->refreshDeviceList();
+        f.rig.backend.interfaceAt(1)->refuseOpens(true);
         QVERIFY(f.runUntil([&] { return !link.probeRunning(); }, 2000));
-        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame1"));
-        QCOMPARE(devices->currentText(), QStringLiteral("sim:frame1"));
+        QCOMPARE(f.rig.currentPath(), QByteArray("sim:frame2"));
+        QCOMPARE(devices->count(), 2);
+        QCOMPARE(devices->currentIndex(), 1);
+        QCOMPARE(devices->currentText(), QStringLiteral("sim:frame2"));
         QVERIFY(!productInfoWindow->switchPending());
+        QVERIFY(f.notices.isEmpty());
     }
 
     // Frame 0 owes the reboots of a block and will not open again while the probe runs: the

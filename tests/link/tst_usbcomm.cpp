@@ -775,6 +775,21 @@ private slots:
         QCOMPARE(backend.closedHandles.size(), closedBefore + 1);
     }
 
+    // One frame handle at a time: a device opened over another closes the one open before.
+    void aSecondDeviceOpenedOverTheFirstLeavesOneHandle()
+    {
+        ScriptedHidBackend backend;
+        usbcommuncation link(&backend, nullptr);
+        backend.interfaces = {frameInterface("/dev/hidraw1"), frameInterface("/dev/hidraw2")};
+        link.EnumerateHidDevice();
+        QVERIFY(link.Open_Device(&link.Devices[0]));
+        const HidHandle first = link.openDevice.handle;
+        QVERIFY(link.Open_Device(&link.Devices[1]));
+        QCOMPARE(link.openDevice.path, QByteArray("/dev/hidraw2"));
+        QVERIFY(link.openDevice.handle != first);
+        QCOMPARE(backend.openHandles, std::set<HidHandle>{link.openDevice.handle});
+    }
+
     void rebootAfterDownload_data()
     {
         QTest::addColumn<bool>("connected");
