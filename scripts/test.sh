@@ -13,4 +13,14 @@ cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$jobs"
+# Every test has folders of its own in the build folder: the run is given an empty home, which
+# it must leave empty.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$home" \
+    ctest --output-on-failure -j "$jobs"
+if [ -n "$(ls -A "$home")" ]; then
+    echo "The tests wrote into the home folder:" >&2
+    find "$home" >&2
+    exit 1
+fi
