@@ -5,7 +5,6 @@
 # program's own "-parts" list, each run as "-part <name>".
 cmake_minimum_required(VERSION 3.16)
 set(ENV{QT_QPA_PLATFORM} offscreen)
-set(ENV{ASAN_OPTIONS} detect_leaks=0)
 
 function(list_from_program option result)
     execute_process(COMMAND ${PROGRAM} ${option}

@@ -1,10 +1,9 @@
 # Environment of every test run, to which each test adds its own home folders
-# (TestEnvironment.cmake). A thread-sanitized build runs against Qt's uninstrumented libraries:
-# races the sanitizer cannot see into are not reported as ours.
-set(PROJECT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;ASAN_OPTIONS=detect_leaks=0")
-if(TOUCHFRAME_TSAN)
-    list(APPEND PROJECT_TEST_ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
-endif()
+# (TestEnvironment.cmake). A test program started by hand is headless and in UTC unless its
+# caller says otherwise, and carries the sanitizers' settings and leak suppressions itself
+# (tests/support/testprogramdefaults.cpp); under CTest the platform and zone are fixed, whatever
+# the caller's shell sets.
+set(PROJECT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
 set(PROJECT_TEST_HOMES ${CMAKE_BINARY_DIR}/test-home)
 include(${CMAKE_CURRENT_LIST_DIR}/TestEnvironment.cmake)
 
@@ -25,7 +24,7 @@ function(add_project_test name)
     # Linked at a fixed address: a sanitized test program, position independent, wrote its
     # half million relocations into fresh pages at every start.
     target_link_options(${name} PRIVATE -no-pie)
-    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE testprogramdefaults Qt5::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     if(NOT ARG_LISTED_PARTS AND NOT ARG_ALONE_FUNCTIONS)
         add_test(NAME ${name} COMMAND ${name})
@@ -90,6 +89,6 @@ function(add_fuzz_target parser)
     project_test_environment(${name} environment)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${environment}" TIMEOUT 300 LABELS fuzz)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE testprogramdefaults ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 endfunction()
