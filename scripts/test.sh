@@ -13,7 +13,7 @@ build=build-test
 jobs=$(nproc)
 say "configuring the sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer) in $build/"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTOUCHFRAME_SANITIZE=ON >/dev/null
-say "building it with $jobs jobs (the first build takes several minutes, later ones only what changed)"
+say "building it with $jobs jobs (the first build takes minutes, later ones only what changed)"
 cmake --build "$build" -j "$jobs"
 
 cd "$build"

@@ -27,8 +27,8 @@ private slots:
         environment.remove(QStringLiteral("ASAN_OPTIONS"));
         environment.remove(QStringLiteral("LSAN_OPTIONS"));
         const QStringList functions = {QStringLiteral("testFunction"),
-                                       QStringLiteral("eventLoopSlot"),
-                                       QStringLiteral("ioThread"), QStringLiteral("window")};
+                                       QStringLiteral("eventLoopSlot"), QStringLiteral("ioThread"),
+                                       QStringLiteral("window")};
         for (const QString &function : functions)
             start(function, {QStringLiteral("-drop"), function}, environment);
         start(cleanRun, functions, environment);
@@ -39,10 +39,14 @@ private slots:
         QTest::addColumn<QString>("function");
         QTest::addColumn<QString>("dropper");
         // The frame the report must name: where ours dropped it, or the link's read under it.
-        QTest::newRow("test function") << "testFunction" << "testFunction";
-        QTest::newRow("slot from the event loop") << "eventLoopSlot" << "dropFromEventLoop";
-        QTest::newRow("link's I/O thread") << "ioThread" << "readPhase";
-        QTest::newRow("window") << "window" << "dropFromButton";
+        QTest::newRow("test function") << "testFunction"
+                                       << "testFunction";
+        QTest::newRow("slot from the event loop") << "eventLoopSlot"
+                                                  << "dropFromEventLoop";
+        QTest::newRow("link's I/O thread") << "ioThread"
+                                           << "readPhase";
+        QTest::newRow("window") << "window"
+                                << "dropFromButton";
     }
 
     void lossInOurCodeFailsTheRun()
